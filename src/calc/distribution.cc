@@ -1,0 +1,178 @@
+#include "calc/distribution.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "error.h"
+#include "report/format.h"
+
+namespace tarvelonda {
+
+namespace {
+
+// The balance the correction aims for, in tonnes.
+constexpr double kTolerance = 0.01;
+
+// A correction that converges gets closer to the balance with every pass
+// but the one after a pass that clipped every value. Values so large that a
+// correction moves them by only a rounding step can go back and forth for
+// ever; this many passes without a new closest approach mean that.
+constexpr long kStallPasses = 10000;
+
+std::string LoadName(size_t index, const LoadItem& load) {
+  std::string name = "YUK " + std::to_string(index + 1);
+  if (load.line > 0) name += " (GOREV DOSYASI SATIR " + std::to_string(load.line) + ")";
+  return name;
+}
+
+// Station coordinates come from repeated addition of dx, so they run one
+// way: up when dx > 0, down when dx < 0, all alike when dx == 0. The
+// stations inside [start, end] therefore form one run of indices.
+struct StationRun {
+  size_t first;
+  size_t last;  // one past
+};
+
+StationRun StationsWithin(const std::vector<double>& x, double start, double end) {
+  if (x.front() <= x.back()) {
+    auto first = std::lower_bound(x.begin(), x.end(), start);
+    auto last = std::upper_bound(first, x.end(), end);
+    return {static_cast<size_t>(first - x.begin()), static_cast<size_t>(last - x.begin())};
+  }
+  // Falling coordinates: search the same way with the order reversed.
+  auto first = std::lower_bound(x.begin(), x.end(), end, std::greater<double>());
+  auto last = std::upper_bound(first, x.end(), start, std::greater<double>());
+  return {static_cast<size_t>(first - x.begin()), static_cast<size_t>(last - x.begin())};
+}
+
+}  // namespace
+
+void ZeroValues(int count, std::vector<double>& table) {
+  std::fill(table.begin(), table.begin() + count, 0.0);
+}
+
+DistributionResult ComputeDistribution(const TaskData& task) {
+  const int ns = task.stationCount;
+  if (ns < 2) {
+    throw Error("KESIT SAYISI " + std::to_string(ns) + "; EN AZ 2 KESIT GEREKLI");
+  }
+  DistributionResult r;
+
+  // Total weight, in load order.
+  double w = 0;
+  for (const LoadItem& load : task.loads) w = w + load.weight;
+  if (!std::isfinite(w)) throw Error("YUKLERIN TOPLAM AGIRLIGI SAYI SINIRINI ASIYOR");
+  r.totalLoad = w;
+
+  // Every load is spread evenly over its length.
+  std::vector<double> startIntensity(task.loads.size());
+  std::vector<double> endIntensity(task.loads.size());
+  for (size_t k = 0; k < task.loads.size(); ++k) {
+    const LoadItem& load = task.loads[k];
+    const double len = load.end - load.start;
+    if (len == 0) {
+      throw Error(LoadName(k, load) + ": BASLANGIC VE BITIM KOORDINATLARI ESIT (" +
+                  FormatFixed(load.start, 3, 3) + " m); YUK UZUNLUGU SIFIR OLAMAZ");
+    }
+    startIntensity[k] = load.weight / len;
+    endIntensity[k] = startIntensity[k];
+    if (!std::isfinite(startIntensity[k])) {
+      throw Error(LoadName(k, load) + ": YUK YOGUNLUGU SAYI SINIRINI ASIYOR (AGIRLIK / UZUNLUK)");
+    }
+  }
+
+  // Stations by repeated addition, as the sums below expect.
+  r.length = task.rangeEnd - task.rangeStart;
+  const double dx = r.length / (ns - 1);
+  if (!std::isfinite(dx)) throw Error("HESAP ARALIGI SAYI SINIRINI ASIYOR");
+  r.stationX.resize(ns);
+  double x = task.rangeStart;
+  for (int j = 0; j < ns; ++j) {
+    r.stationX[j] = x;
+    x = x + dx;
+  }
+
+  // Station sums: each load adds to the stations it covers, in load order.
+  // A load adds exactly 0 to every other station, which never changes a sum.
+  std::vector<double> q(ns, 0.0);
+  for (size_t k = 0; k < task.loads.size(); ++k) {
+    const LoadItem& load = task.loads[k];
+    const StationRun run = StationsWithin(r.stationX, load.start, load.end);
+    const double s = startIntensity[k];
+    const double slope = (endIntensity[k] - startIntensity[k]) / (load.end - load.start);
+    const double a = load.start;
+    const double* sx = r.stationX.data();
+    double* sq = q.data();
+    for (size_t j = run.first; j < run.last; ++j) {
+      sq[j] = sq[j] + (s + (sx[j] - a) * slope);
+    }
+  }
+  for (int j = 0; j < ns; ++j) {
+    if (!std::isfinite(q[j])) {
+      throw Error("KESIT " + std::to_string(j + 1) + ": YUKLERIN TOPLAM YOGUNLUGU SAYI SINIRINI ASIYOR");
+    }
+  }
+
+  // Correction: spread the missing or excess weight evenly over the span
+  // until the trapezoid integral matches the total weight.
+  const double span = r.stationX[ns - 1] - r.stationX[0];
+  std::vector<double> g(ns);
+  long long updates = 0;
+  double closest = HUGE_VAL;
+  long lastApproach = 0;
+  for (;;) {
+    ZeroValues(ns, g);
+    for (int j = 0; j + 1 < ns; ++j) g[j + 1] = g[j] + (q[j] + q[j + 1]) / 2;
+    const double integral = (g[ns - 1] * span) / (ns - 1);
+    if (!std::isfinite(integral)) {
+      throw Error("YUK DAGILIMININ INTEGRALI SAYI SINIRINI ASIYOR");
+    }
+    const double f = w - integral;
+    if (std::fabs(f) < kTolerance) break;
+    if (std::fabs(f) < closest) {
+      closest = std::fabs(f);
+      lastApproach = r.passes;
+    }
+    if (span == 0) {
+      throw Error("HESAP ARALIGININ UZUNLUGU SIFIR (BASLANGIC = BITIM = " +
+                  FormatFixed(task.rangeStart, 3, 3) +
+                  " m); YUK DAGILIMI DUZELTILEMEZ");
+    }
+    const double step = f / span;
+    if (!std::isfinite(step)) throw Error("DUZELTME DEGERI SAYI SINIRINI ASIYOR");
+    bool changed = false;
+    for (int j = 0; j < ns; ++j) {
+      double v = q[j] + step;
+      if (v < 0) v = 0;
+      changed |= v != q[j];
+      q[j] = v;
+    }
+    ++r.passes;
+    updates += ns;
+    if (!changed || updates >= kMaxStationUpdates || r.passes - lastApproach > kStallPasses) {
+      throw Error("YUKLER DENGELENEMIYOR: DUZELTME " + std::to_string(r.passes) +
+                  ". GECISTE SONUCA YAKLASMIYOR (TOPLAM YUK = " + FormatFixed(w, 6, 2) +
+                  " t, INTEGRAL = " + FormatFixed(integral, 6, 2) + " t)");
+    }
+  }
+  r.stationQ = q;
+
+  // Centre of gravity: plain sums over the stations.
+  double moment = 0;
+  double sum = 0;
+  for (int j = 0; j < ns; ++j) {
+    moment = moment + r.stationX[j] * q[j];
+    sum = sum + q[j];
+  }
+  if (sum == 0) {
+    throw Error("DUZELTILMIS KESIT DEGERLERININ TOPLAMI SIFIR; AGIRLIK MERKEZI HESAPLANAMAZ");
+  }
+  r.centreOfGravity = moment / sum;
+  if (!std::isfinite(r.centreOfGravity)) {
+    throw Error("AGIRLIK MERKEZI SAYI SINIRINI ASIYOR");
+  }
+  return r;
+}
+
+}  // namespace tarvelonda

@@ -1,0 +1,19 @@
+// Fixed-width number text for the result file and the prompt titles.
+#pragma once
+
+#include <string>
+
+namespace tarvelonda {
+
+// The value rounded to `decimals` places (exact ties away from zero), with
+// blanks in front so that the period stands at column intWidth + 1. A value
+// whose integer part needs more room is written in full with a trailing
+// "%". A value that rounds to zero has no minus sign. Throws Error for a
+// value that is not finite, so no "inf" or "nan" ever reaches a report.
+std::string FormatFixed(double value, int intWidth, int decimals);
+
+// The value truncated toward zero, right-aligned to `width`; a longer text
+// is written in full.
+std::string FormatWhole(double value, int width);
+
+}  // namespace tarvelonda

@@ -1,0 +1,79 @@
+#include "run/run.h"
+
+#include <gtest/gtest.h>
+
+#include "screens/recording_screens.h"
+#include "task_writer.h"
+
+namespace tarvelonda {
+namespace {
+
+const std::string kGoldenTask = std::string(TARVELONDA_TEST_DATA) + "/golden.TSK";
+const std::string kGoldenResult = std::string(TARVELONDA_TEST_DATA) + "/golden.OUT";
+
+// The input section ends at line 13, the empty line after the total.
+std::string InputSectionOf(const std::string& result) {
+  const size_t total = result.find("TOPLAM YUK =");
+  return result.substr(0, result.find("\r\n\r\n", total) + 4);
+}
+
+TEST(RunLoadDistribution, FullRun) {
+  ScratchDir dir;
+  std::filesystem::copy_file(kGoldenTask, "Tarvelonda.TSK");
+  RecordingScreens screens({"H", "H", "", ""});
+  EXPECT_EQ(RunProgram(screens), 0);
+  EXPECT_TRUE(screens.errors.empty());
+  EXPECT_EQ(ReadBytes("Tarvelonda.OUT"), ReadBytes(kGoldenResult));
+
+  const auto captions = screens.Calls("2 SetCaption");
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_EQ(captions[0], "2 SetCaption [ 5 KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)]");
+  const std::string resultPath = (dir.path() / "Tarvelonda.OUT").string();
+  EXPECT_EQ(screens.log.back(),
+            "AskText [PROGRAM CALISMASI TAMAMLANDI.SONUCLAR  '" + resultPath +
+                "'  DOSYASINA YAZILDI. BITIRMEK ICIN 'ENTER' TUSUNA BASINIZ.] [PROGRAM SONU] [] "
+                "9000 8500 -> []");
+  // The graph is cleared before the closing prompt.
+  EXPECT_EQ(screens.log[screens.log.size() - 2], "2 Clear");
+}
+
+TEST(RunLoadDistribution, StopAtTheInputCheck) {
+  ScratchDir dir;
+  std::filesystem::copy_file(kGoldenTask, "Tarvelonda.TSK");
+  RecordingScreens screens({"H", "e"});
+  EXPECT_EQ(RunProgram(screens), 0);
+  EXPECT_EQ(ReadBytes("Tarvelonda.OUT"), InputSectionOf(ReadBytes(kGoldenResult)));
+  EXPECT_TRUE(screens.Calls("2 ").empty());
+  EXPECT_TRUE(screens.Calls("AskText [PROGRAM").empty());
+}
+
+TEST(RunLoadDistribution, MissingTaskFile) {
+  ScratchDir dir;
+  RecordingScreens screens;
+  EXPECT_EQ(RunProgram(screens), 1);
+  ASSERT_EQ(screens.errors.size(), 1u);
+  EXPECT_EQ(screens.errors[0],
+            "GOREV DOSYASI '" + (dir.path() / "Tarvelonda.TSK").string() + "' BULUNAMADI");
+  EXPECT_FALSE(std::filesystem::exists("Tarvelonda.OUT"));
+  EXPECT_TRUE(screens.Calls("1 ").empty());
+}
+
+TEST(RunLoadDistribution, ZeroLengthLoadFailsAfterTheInputSection) {
+  ScratchDir dir;
+  WriteBytes("Tarvelonda.TSK", FormText(0, 40, 5, {{0, 40, 80, "A", 0}, {10, 10, 5, "B", 0}}));
+  RecordingScreens screens({"H", "H"});
+  EXPECT_EQ(RunProgram(screens), 1);
+  ASSERT_EQ(screens.errors.size(), 1u);
+  EXPECT_EQ(screens.errors[0].rfind("YUK 2 (GOREV DOSYASI SATIR 39): BASLANGIC VE BITIM", 0), 0u);
+  const std::string out = ReadBytes("Tarvelonda.OUT");
+  EXPECT_EQ(out, InputSectionOf(out));
+  EXPECT_TRUE(out.ends_with("TOPLAM YUK =     85.00\r\n\r\n"));
+}
+
+TEST(PathInDirectory, AddsTheSeparatorEvenAfterARoot) {
+  EXPECT_EQ(PathInDirectory("/home/gemi", "Tarvelonda.TSK").string(), "/home/gemi/Tarvelonda.TSK");
+  EXPECT_EQ(PathInDirectory("/", "Tarvelonda.OUT").string(), "//Tarvelonda.OUT");
+}
+
+}  // namespace
+}  // namespace tarvelonda

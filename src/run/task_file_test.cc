@@ -1,0 +1,197 @@
+#include "run/task_file.h"
+
+#include <gtest/gtest.h>
+
+#include "error.h"
+#include "task_writer.h"
+
+namespace tarvelonda {
+namespace {
+
+TaskData Parse(const Form& form) { return ParseTaskText(FormText(form), "T.TSK"); }
+
+// The message of the Error that parsing throws, or "" if none.
+std::string ParseError(const std::string& text) {
+  try {
+    ParseTaskText(text, "T.TSK");
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(ReadTaskFile, ReadsTheValueLines) {
+  Form form;
+  form.range = "-1.5, 120.25 , 41";
+  form.loadCount = "2";
+  form.loads = {"0,40,80,AMBAR 1", "  12.5 ,20,40,  HOLD 1  "};
+  const TaskData t = Parse(form);
+  EXPECT_EQ(t.title, "ORNEK GEMI");
+  EXPECT_EQ(t.rangeStart, -1.5);
+  EXPECT_EQ(t.rangeEnd, 120.25);
+  EXPECT_EQ(t.stationCount, 41);
+  ASSERT_EQ(t.loadCount, 2);
+  ASSERT_EQ(t.loads.size(), 2u);
+  EXPECT_EQ(t.loads[1].start, 12.5);
+  EXPECT_EQ(t.loads[1].end, 20);
+  EXPECT_EQ(t.loads[1].weight, 40);
+  EXPECT_EQ(t.loads[1].description, "HOLD 1");  // trailing blanks dropped
+  EXPECT_EQ(t.loads[1].line, 39);
+}
+
+TEST(ReadTaskFile, LineEndsAndLastLine) {
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    for (bool finalEnd : {true, false}) {
+      Form form;
+      form.lineEnd = end;
+      form.finalLineEnd = finalEnd;
+      const TaskData t = Parse(form);
+      ASSERT_EQ(t.loads.size(), 1u);
+      EXPECT_EQ(t.loads[0].description, "AMBAR 1");
+      EXPECT_EQ(t.loads[0].weight, 80);
+    }
+  }
+}
+
+TEST(ReadTaskFile, NumbersInEveryPlainForm) {
+  Form form;
+  form.range = "+0.5,1.5E2,2.0";
+  form.loads = {"-.5,5.,1e-3,X"};
+  const TaskData t = Parse(form);
+  EXPECT_EQ(t.rangeStart, 0.5);
+  EXPECT_EQ(t.rangeEnd, 150);
+  EXPECT_EQ(t.stationCount, 2);
+  EXPECT_EQ(t.loads[0].start, -0.5);
+  EXPECT_EQ(t.loads[0].end, 5);
+  EXPECT_EQ(t.loads[0].weight, 0.001);
+}
+
+TEST(ReadTaskFile, StationCountAboveCapacityIsCut) {
+  Form form;
+  form.range = "0,40,2500";
+  EXPECT_EQ(Parse(form).stationCount, 2000);
+  form.range = "0,40,1e300";
+  EXPECT_EQ(Parse(form).stationCount, 2000);
+}
+
+TEST(ReadTaskFile, NoLoadsNeedsNothingAfterLine37) {
+  Form form;
+  form.loadCount = "0";
+  form.loads = {};
+  form.finalLineEnd = false;
+  const TaskData t = Parse(form);
+  EXPECT_EQ(t.loadCount, 0);
+  EXPECT_TRUE(t.loads.empty());
+}
+
+TEST(ReadTaskFile, TwoFieldTitleShiftsEveryLaterLine) {
+  // The rest of the title line counts as the first skipped line, so line
+  // 23 holds the range and line 28 the load count.
+  std::string text = FormText(Form{});
+  Form shifted;
+  shifted.title = "GEMI,IKINCI ALAN";
+  std::string s = FormText(shifted);
+  // Put the values one line early and filler where they used to be.
+  auto replaceLine = [](std::string& t, int line, const std::string& with) {
+    size_t pos = 0;
+    for (int i = 1; i < line; ++i) pos = t.find("\r\n", pos) + 2;
+    size_t end = t.find("\r\n", pos);
+    t.replace(pos, end - pos, with);
+  };
+  replaceLine(s, 23, "0,10,11");
+  replaceLine(s, 24, "FILLER");
+  replaceLine(s, 28, "1");
+  replaceLine(s, 29, "FILLER");
+  replaceLine(s, 37, "1,2,3,ERKEN");
+  const TaskData t = ParseTaskText(s, "T.TSK");
+  EXPECT_EQ(t.title, "GEMI");
+  EXPECT_EQ(t.rangeEnd, 10);
+  EXPECT_EQ(t.stationCount, 11);
+  ASSERT_EQ(t.loads.size(), 1u);
+  EXPECT_EQ(t.loads[0].description, "ERKEN");
+  EXPECT_EQ(t.loads[0].line, 37);
+}
+
+TEST(ReadTaskFile, FieldsFlowAcrossLoadLines) {
+  Form form;
+  form.loadCount = "3";
+  // Surplus fields feed the next load; a short line takes from the next.
+  form.loads = {"0,10,5,A,20,30", "6,B", "40,50", "7", "C"};
+  const TaskData t = Parse(form);
+  ASSERT_EQ(t.loads.size(), 3u);
+  EXPECT_EQ(t.loads[0].description, "A");
+  EXPECT_EQ(t.loads[1].start, 20);
+  EXPECT_EQ(t.loads[1].weight, 6);
+  EXPECT_EQ(t.loads[1].description, "B");
+  EXPECT_EQ(t.loads[1].line, 38);
+  EXPECT_EQ(t.loads[2].start, 40);
+  EXPECT_EQ(t.loads[2].weight, 7);
+  EXPECT_EQ(t.loads[2].description, "C");
+}
+
+TEST(ReadTaskFile, QuotedDescriptions) {
+  Form form;
+  form.loadCount = "3";
+  form.loads = {"0,1,2,\"AMBAR 1, ALT\"", "0,1,2,  \"  ICI BOSLUK  \" SONRASI ATILIR",
+                "0,1,2,\xDD\xFE\xF0\xFD \xC7"};
+  const TaskData t = Parse(form);
+  EXPECT_EQ(t.loads[0].description, "AMBAR 1, ALT");
+  EXPECT_EQ(t.loads[1].description, "  ICI BOSLUK  ");
+  EXPECT_EQ(t.loads[2].description, "\xDD\xFE\xF0\xFD \xC7");  // 8-bit bytes pass through
+}
+
+TEST(ReadTaskFile, ErrorsNameTheFileTheLineAndWhatWasFound) {
+  struct Case {
+    Form form;
+    const char* message;
+  };
+  auto with = [](auto change) {
+    Form f;
+    change(f);
+    return f;
+  };
+  const Case cases[] = {
+      {with([](Form& f) { f.range = "ABC,40,5"; }),
+       "GOREV DOSYASI 'T.TSK', SATIR 24: HESAP ARALIGI BASLANGICI ICIN SAYI BEKLENIYORDU, "
+       "'ABC' BULUNDU"},
+      {with([](Form& f) { f.range = "0,12,\"5,5\""; }),
+       "GOREV DOSYASI 'T.TSK', SATIR 24: KESIT SAYISI EN AZ 2 OLAN BIR TAM SAYI OLMALI, "
+       "'5,5' BULUNDU"},
+      {with([](Form& f) { f.range = "0,40,2.5"; }),
+       "GOREV DOSYASI 'T.TSK', SATIR 24: KESIT SAYISI EN AZ 2 OLAN BIR TAM SAYI OLMALI, "
+       "'2.5' BULUNDU"},
+      {with([](Form& f) { f.loadCount = "2001"; }),
+       "GOREV DOSYASI 'T.TSK', SATIR 29: YUK SAYISI 0 ILE 2000 ARASINDA BIR TAM SAYI OLMALI, "
+       "'2001' BULUNDU"},
+      {with([](Form& f) { f.loads = {"0,40,\"80,AMBAR 1"}; }),
+       "GOREV DOSYASI 'T.TSK', SATIR 38: TIRNAK KAPATILMAMIS (YUK 1 AGIRLIGI)"},
+      {with([](Form& f) { f.loads = {"0,40,80"}; }),
+       "GOREV DOSYASI 'T.TSK', SATIR 39: DOSYA BEKLENENDEN ONCE BITTI (YUK 1 ACIKLAMASI "
+       "BEKLENIYORDU)"},
+      {with([](Form& f) { f.loadCount = "2"; }),
+       "GOREV DOSYASI 'T.TSK', SATIR 39: DOSYA BEKLENENDEN ONCE BITTI (YUK 2 BASLANGIC "
+       "KOORDINATI BEKLENIYORDU)"},
+      {with([](Form& f) { f.loads = {"1e308,1e308,1e308,A"}; f.loads.push_back("0,1,1e308,B");
+                          f.loadCount = "2"; }),
+       "GOREV DOSYASI 'T.TSK', SATIR 39: YUKLERIN TOPLAM AGIRLIGI SAYI SINIRINI ASIYOR (YUK 2)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseError(FormText(c.form)), c.message);
+  EXPECT_EQ(ParseError(""), "GOREV DOSYASI 'T.TSK', SATIR 1: DOSYA BEKLENENDEN ONCE BITTI "
+                            "(BASLIK SATIRLARI)");
+}
+
+TEST(ReadTaskFile, MissingFileNamesThePath) {
+  ScratchDir dir;
+  const auto path = dir.path() / "Tarvelonda.TSK";
+  try {
+    ReadTaskFile(path);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "GOREV DOSYASI '" + path.string() + "' BULUNAMADI");
+  }
+  WriteBytes(path, FormText(Form{}));
+  EXPECT_EQ(ReadTaskFile(path).loads.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tarvelonda

@@ -1,0 +1,56 @@
+#include "screens/input_check.h"
+
+#include "report/format.h"
+
+namespace tarvelonda {
+
+namespace {
+constexpr Window kWin = Window::Form1_Tarvelonda;
+}
+
+std::string StepTitle(int index, const LoadItem& load) {
+  return "AGIRLIK NO:" + FormatWhole(index, 2) + " - ( " + FormatFixed(load.start, 4, 3) + "," +
+         FormatFixed(load.end, 4, 3) + ")m - " + FormatFixed(load.weight, 4, 1) + " ton - " +
+         load.description;
+}
+
+CheckOutcome ShowInputCheck(Screens& screens, const TaskData& task) {
+  screens.Show(kWin);
+  screens.Clear(kWin);
+  screens.SetForeColour(kWin, kDarkBlue);
+  screens.SetDrawWidth(kWin, 1);
+
+  const double l = task.rangeEnd - task.rangeStart;
+  double wmax = 0;
+  for (const LoadItem& load : task.loads) {
+    if (load.weight > wmax) wmax = load.weight;
+  }
+  // The x range is taken relative to 0, not to the range start.
+  screens.SetUserScale(kWin, -0.3 * l, 1.25 * wmax, 1.3 * l, -0.25 * wmax);
+  screens.DrawLine(kWin, static_cast<float>(task.rangeStart), 0,
+                   static_cast<float>(task.rangeEnd), 0, kDarkBlue);
+
+  const bool stepping =
+      IsYes(screens.AskText("AGIRLIK BIRIMLERINI TEK TEK MI GORMEK ISTERSIN E/H <H>",
+                            "AGIRLIK BILGILER", "H", 4000, 8000));
+
+  for (size_t i = 0; i < task.loads.size(); ++i) {
+    const LoadItem& load = task.loads[i];
+    const auto a = static_cast<float>(load.start);
+    const auto b = static_cast<float>(load.end);
+    const auto w = static_cast<float>(load.weight);
+    screens.DrawLine(kWin, a, 0, a, w, kDarkMagenta);
+    screens.DrawLine(kWin, a, w, b, w, kDarkMagenta);
+    screens.DrawLine(kWin, b, w, b, 0, kDarkMagenta);
+    if (stepping) {
+      screens.AskText("DEVAM ETMEK ICIN 'ENTER' TUSUNA BASIN", StepTitle(static_cast<int>(i + 1), load),
+                      "", 4000, 8500);
+    }
+  }
+
+  const std::string wrong = screens.AskText("AGIRLIK GIRDILERINDE YANLISLIK VAR MI E/H <H>", " ",
+                                            "H", 4000, 8500);
+  return IsYes(wrong) ? CheckOutcome::kStop : CheckOutcome::kContinue;
+}
+
+}  // namespace tarvelonda

@@ -1,0 +1,17 @@
+// The loads drawn as blocks over the range, for checking before the
+// calculation, with the question whether the input is wrong.
+#pragma once
+
+#include "run/task_data.h"
+#include "screens/screens.h"
+
+namespace tarvelonda {
+
+enum class CheckOutcome { kContinue, kStop };
+
+CheckOutcome ShowInputCheck(Screens& screens, const TaskData& task);
+
+// Title of the prompt shown for load `index` (1-based) when stepping.
+std::string StepTitle(int index, const LoadItem& load);
+
+}  // namespace tarvelonda

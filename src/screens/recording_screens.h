@@ -1,0 +1,47 @@
+// A Screens for tests: logs every call as one line of text and answers the
+// prompts from a script.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "screens/screens.h"
+
+namespace tarvelonda {
+
+class RecordingScreens : public Screens {
+ public:
+  // Each prompt takes the next scripted answer; with none left it is
+  // cancelled (empty answer).
+  explicit RecordingScreens(std::vector<std::string> answers = {});
+
+  void Show(Window w) override;
+  void Clear(Window w) override;
+  void SetUserScale(Window w, double left, double top, double right, double bottom) override;
+  void SetDrawWidth(Window w, int pixels) override;
+  void SetForeColour(Window w, int colour) override;
+  void SetFontName(Window w, const std::string& name) override;
+  void SetFontSize(Window w, double points) override;
+  void DrawLine(Window w, float x1, float y1, float x2, float y2, int colour) override;
+  void SetCaption(Window w, const std::string& text) override;
+  void SetTextPosition(Window w, float x, float y) override;
+  void PrintText(Window w, const std::string& text) override;
+  std::string AskText(const std::string& prompt, const std::string& title,
+                      const std::string& defaultText, int left, int top) override;
+  void ReportError(const std::string& message) override;
+
+  // One line per call, e.g. "1 DrawLine 0 0 40 0 1" or
+  // "AskText [prompt] [title] [default] 4000 8000 -> [answer]".
+  std::vector<std::string> log;
+  std::vector<std::string> errors;
+
+  // The log lines that start with `prefix`.
+  std::vector<std::string> Calls(const std::string& prefix) const;
+
+ private:
+  void Record(Window w, const std::string& text);
+  std::deque<std::string> answers_;
+};
+
+}  // namespace tarvelonda

@@ -1,0 +1,54 @@
+// The windows, drawing and prompts the program relies on. The run talks to
+// the screen only through this interface: QtScreens shows real windows,
+// RecordingScreens logs every call and answers prompts from a script.
+#pragma once
+
+#include <string>
+
+namespace tarvelonda {
+
+// The two windows, defined in advance and created on first use.
+enum class Window { Form1_Tarvelonda, Form2_GRAFIK };
+
+// Indices into the standard 16-colour palette.
+enum Colour : int {
+  kDarkBlue = 1,     // 0, 0, 128
+  kDarkRed = 4,      // 128, 0, 0
+  kDarkMagenta = 5,  // 128, 0, 128
+  kBlue = 9,         // 0, 0, 255
+};
+
+class Screens {
+ public:
+  virtual ~Screens() = default;
+
+  virtual void Show(Window w) = 0;
+  // Erases all drawing and text.
+  virtual void Clear(Window w) = 0;
+  // From now on the client area spans x from left to right and y from top
+  // (upper edge) to bottom (lower edge).
+  virtual void SetUserScale(Window w, double left, double top, double right, double bottom) = 0;
+  virtual void SetDrawWidth(Window w, int pixels) = 0;
+  virtual void SetForeColour(Window w, int colour) = 0;
+  virtual void SetFontName(Window w, const std::string& name) = 0;
+  virtual void SetFontSize(Window w, double points) = 0;
+  virtual void DrawLine(Window w, float x1, float y1, float x2, float y2, int colour) = 0;
+  virtual void SetCaption(Window w, const std::string& text) = 0;
+  virtual void SetTextPosition(Window w, float x, float y) = 0;
+  // Writes the text with its upper left corner at the text position, then
+  // moves the position to the start of the next line.
+  virtual void PrintText(Window w, const std::string& text) = 0;
+
+  // A modal prompt placed `left`, `top` twips from the screen's upper left
+  // corner. Returns the field's text on Enter, empty text on cancel.
+  virtual std::string AskText(const std::string& prompt, const std::string& title,
+                              const std::string& defaultText, int left, int top) = 0;
+
+  // Reports a failure that ends the run; returns when the user has read it.
+  virtual void ReportError(const std::string& message) = 0;
+};
+
+// A yes is exactly "E" or "e"; anything else, an empty answer included, is no.
+inline bool IsYes(const std::string& answer) { return answer == "E" || answer == "e"; }
+
+}  // namespace tarvelonda
