@@ -1,1 +1,91 @@
-int main(){}
+// Speed of the calculation core on the largest tasks the tables allow.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "calc/distribution.h"
+#include "report/result_file.h"
+#include "run/task_file.h"
+
+namespace tarvelonda {
+namespace {
+
+// 2000 loads, load k from 0 to 200 m weighing k t; 2000 stations over 0 to 200 m.
+TaskData FullTask() {
+  TaskData task;
+  task.rangeStart = 0;
+  task.rangeEnd = 200;
+  task.stationCount = 2000;
+  task.loadCount = 2000;
+  for (int k = 1; k <= 2000; ++k) {
+    task.loads.push_back({0, 200, static_cast<double>(k), "AMBAR " + std::to_string(k), 0});
+  }
+  return task;
+}
+
+std::string FormOf(const TaskData& task) {
+  std::ostringstream out;
+  for (int i = 1; i <= 13; ++i) out << "BASLIK\r\n";
+  out << "KARSILASTIRMA GOREVI\r\n";
+  for (int i = 15; i <= 23; ++i) out << "ACIKLAMA\r\n";
+  out << task.rangeStart << "," << task.rangeEnd << "," << task.stationCount << "\r\n";
+  for (int i = 25; i <= 28; ++i) out << "ACIKLAMA\r\n";
+  out << task.loadCount << "\r\n";
+  for (int i = 30; i <= 37; ++i) out << "TABLO\r\n";
+  for (const LoadItem& l : task.loads) {
+    out << l.start << "," << l.end << "," << l.weight << "," << l.description << "\r\n";
+  }
+  return out.str();
+}
+
+void BM_ComputeDistributionFull(benchmark::State& state) {
+  const TaskData task = FullTask();
+  for (auto _ : state) {
+    DistributionResult r = ComputeDistribution(task);
+    benchmark::DoNotOptimize(r.centreOfGravity);
+  }
+}
+BENCHMARK(BM_ComputeDistributionFull)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndWriteFull(benchmark::State& state) {
+  const TaskData task = FullTask();
+  const DistributionResult result = ComputeDistribution(task);
+  const auto dir = std::filesystem::temp_directory_path() / "tarvelonda_bench";
+  std::filesystem::create_directories(dir);
+  const auto taskPath = dir / "Tarvelonda.TSK";
+  std::ofstream(taskPath, std::ios::binary) << FormOf(task);
+  for (auto _ : state) {
+    TaskData read = ReadTaskFile(taskPath);
+    ResultFile file;
+    CreateResultFile(dir / "Tarvelonda.OUT", file);
+    WriteInputSection(file, read);
+    WriteResultSection(file, read, result);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ReadAndWriteFull)->Unit(benchmark::kMillisecond);
+
+// One load of 1000 t over the last millimetre of 1999 m, 2000 stations:
+// each pass removes only about 1/4000 of the excess.
+void BM_SlowestCorrection(benchmark::State& state) {
+  TaskData task;
+  task.rangeStart = 0;
+  task.rangeEnd = 1999;
+  task.stationCount = 2000;
+  task.loadCount = 1;
+  task.loads.push_back({1998.999, 1999, 1000, "DAR YUK", 0});
+  long passes = 0;
+  for (auto _ : state) {
+    DistributionResult r = ComputeDistribution(task);
+    passes = r.passes;
+  }
+  state.counters["passes"] = static_cast<double>(passes);
+}
+BENCHMARK(BM_SlowestCorrection)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarvelonda
+
+BENCHMARK_MAIN();

@@ -99,13 +99,24 @@ DistributionResult ComputeDistribution(const TaskData& task) {
   for (size_t k = 0; k < task.loads.size(); ++k) {
     const LoadItem& load = task.loads[k];
     const StationRun run = StationsWithin(r.stationX, load.start, load.end);
+    if (run.first == run.last) continue;
     const double s = startIntensity[k];
     const double slope = (endIntensity[k] - startIntensity[k]) / (load.end - load.start);
     const double a = load.start;
     const double* sx = r.stationX.data();
     double* sq = q.data();
-    for (size_t j = run.first; j < run.last; ++j) {
-      sq[j] = sq[j] + (s + (sx[j] - a) * slope);
+    // Every covered station lies at or after the load's start, so with a
+    // level load (slope +0) and a finite x - start the term (x - start) *
+    // slope is exactly +0 and the contribution is s + 0 at every station:
+    // the same bits, computed once.
+    const double nearOffset = sx[run.first] - a;
+    const double farOffset = sx[run.last - 1] - a;
+    if (slope == 0 && !std::signbit(slope) && std::isfinite(nearOffset) &&
+        std::isfinite(farOffset)) {
+      const double contribution = s + 0.0;  // turns -0 into +0, as the full sum does
+      for (size_t j = run.first; j < run.last; ++j) sq[j] = sq[j] + contribution;
+    } else {
+      for (size_t j = run.first; j < run.last; ++j) sq[j] = sq[j] + (s + (sx[j] - a) * slope);
     }
   }
   for (int j = 0; j < ns; ++j) {

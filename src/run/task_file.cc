@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "error.h"
@@ -23,6 +22,18 @@ constexpr size_t kQuoteLimit = 40;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// What a field holds, for messages: "AGIRLIGI" of load 3 reads
+// "YUK 3 AGIRLIGI". Built only when a message needs it.
+struct FieldName {
+  FieldName(const char* n, int l = 0) : name(n), load(l) {}
+  const char* name;
+  int load;
+};
+
+std::string Describe(FieldName f) {
+  return f.load > 0 ? "YUK " + std::to_string(f.load) + " " + f.name : f.name;
+}
+
 // Reads the form as one stream with a current position, the way the form
 // was meant to be read: skipping lines, and reading comma-separated fields
 // that may run over line ends.
@@ -41,9 +52,9 @@ class FormReader {
 
   // Reads one field: leading blanks are skipped; a field in double quotes
   // keeps its commas; the comma or line end after it is consumed.
-  std::string ReadText(const char* what) {
+  std::string ReadText(FieldName what) {
     while (!AtEnd() && IsBlank(text_[pos_])) ++pos_;
-    if (AtEnd()) Fail(line_, std::string("DOSYA BEKLENENDEN ONCE BITTI (") + what + " BEKLENIYORDU)");
+    if (AtEnd()) Fail(line_, "DOSYA BEKLENENDEN ONCE BITTI (" + Describe(what) + " BEKLENIYORDU)");
     fieldLine_ = line_;
     std::string field;
     if (text_[pos_] == '"') {
@@ -53,7 +64,7 @@ class FormReader {
         ++close;
       }
       if (close >= text_.size() || text_[close] != '"') {
-        Fail(fieldLine_, std::string("TIRNAK KAPATILMAMIS (") + what + ")");
+        Fail(fieldLine_, "TIRNAK KAPATILMAMIS (" + Describe(what) + ")");
       }
       field.assign(text_.substr(pos_ + 1, close - pos_ - 1));
       pos_ = close + 1;
@@ -74,27 +85,27 @@ class FormReader {
       }
     }
     if (field.find('\0') != std::string::npos) {
-      Fail(fieldLine_, std::string("ALANDA NUL KARAKTERI VAR; DOSYA METIN DOSYASI DEGIL (") + what + ")");
+      Fail(fieldLine_, "ALANDA NUL KARAKTERI VAR; DOSYA METIN DOSYASI DEGIL (" + Describe(what) + ")");
     }
     return field;
   }
 
-  double ReadNumber(const char* what) {
+  double ReadNumber(FieldName what) {
     std::string field = ReadText(what);
     double value = 0;
     if (!ParseNumber(field, value)) {
-      Fail(fieldLine_, std::string(what) + " ICIN SAYI BEKLENIYORDU, " + Quoted(field) + " BULUNDU");
+      Fail(fieldLine_, Describe(what) + " ICIN SAYI BEKLENIYORDU, " + Quoted(field) + " BULUNDU");
     }
     return value;
   }
 
   // Reads a number that must be whole and within [low, high].
-  double ReadWhole(const char* what, double low, double high, const char* rule) {
+  double ReadWhole(FieldName what, double low, double high, const char* rule) {
     std::string field = ReadText(what);
     double value = 0;
     if (!ParseNumber(field, value) || value != std::trunc(value) || value < low ||
         value > high) {
-      Fail(fieldLine_, std::string(what) + " " + rule + ", " + Quoted(field) + " BULUNDU");
+      Fail(fieldLine_, Describe(what) + " " + rule + ", " + Quoted(field) + " BULUNDU");
     }
     return value;
   }
@@ -189,16 +200,15 @@ TaskData ParseTaskText(std::string_view text, const std::string& fileName) {
   task.loads.reserve(task.loadCount);
   double total = 0;
   for (int i = 1; i <= task.loadCount; ++i) {
-    const std::string n = std::to_string(i);
     LoadItem load;
-    load.start = form.ReadNumber(("YUK " + n + " BASLANGIC KOORDINATI").c_str());
+    load.start = form.ReadNumber({"BASLANGIC KOORDINATI", i});
     load.line = form.FieldLine();
-    load.end = form.ReadNumber(("YUK " + n + " BITIM KOORDINATI").c_str());
-    load.weight = form.ReadNumber(("YUK " + n + " AGIRLIGI").c_str());
-    load.description = form.ReadText(("YUK " + n + " ACIKLAMASI").c_str());
+    load.end = form.ReadNumber({"BITIM KOORDINATI", i});
+    load.weight = form.ReadNumber({"AGIRLIGI", i});
+    load.description = form.ReadText({"ACIKLAMASI", i});
     total = total + load.weight;
     if (!std::isfinite(total)) {
-      form.Fail(load.line, "YUKLERIN TOPLAM AGIRLIGI SAYI SINIRINI ASIYOR (YUK " + n + ")");
+      form.Fail(load.line, "YUKLERIN TOPLAM AGIRLIGI SAYI SINIRINI ASIYOR (YUK " + std::to_string(i) + ")");
     }
     task.loads.push_back(std::move(load));
   }
@@ -215,10 +225,11 @@ TaskData ReadTaskFile(const std::filesystem::path& path) {
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error("GOREV DOSYASI '" + path.string() + "' ACILAMADI");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream text;
+  text << in.rdbuf();
   if (in.bad()) throw Error("GOREV DOSYASI '" + path.string() + "' OKUNAMADI");
   in.close();
-  return ParseTaskText(text, path.string());
+  return ParseTaskText(text.view(), path.string());
 }
 
 }  // namespace tarvelonda
