@@ -46,6 +46,37 @@ StationRun StationsWithin(const std::vector<double>& x, double start, double end
   return {static_cast<size_t>(first - x.begin()), static_cast<size_t>(last - x.begin())};
 }
 
+// The two loops of a correction pass run hundreds of millions of times in
+// the slowest tasks. They are plain arithmetic over indices below ns, so in
+// the fuzzing build (clang) they go without coverage counters and sanitizer
+// checks, which would slow them down fivefold; the sanitizer build (gcc)
+// still checks them.
+#if defined(__clang__)
+#define TARVELONDA_NO_COVERAGE __attribute__((no_sanitize("coverage", "address", "undefined")))
+#else
+#define TARVELONDA_NO_COVERAGE
+#endif
+
+// G[1] = 0, G[j + 1] = G[j] + (q[j] + q[j + 1]) / 2: a running trapezoid
+// sum in units of one spacing.
+TARVELONDA_NO_COVERAGE void TrapezoidSums(int ns, const double* q, std::vector<double>& g) {
+  ZeroValues(ns, g);
+  double* gs = g.data();
+  for (int j = 0; j + 1 < ns; ++j) gs[j + 1] = gs[j] + (q[j] + q[j + 1]) / 2;
+}
+
+// q[j] = q[j] + step, clipped at 0; returns whether any value changed.
+TARVELONDA_NO_COVERAGE bool AddClipped(int ns, double step, double* q) {
+  bool changed = false;
+  for (int j = 0; j < ns; ++j) {
+    double v = q[j] + step;
+    if (v < 0) v = 0;
+    changed |= v != q[j];
+    q[j] = v;
+  }
+  return changed;
+}
+
 }  // namespace
 
 void ZeroValues(int count, std::vector<double>& table) {
@@ -133,8 +164,7 @@ DistributionResult ComputeDistribution(const TaskData& task) {
   double closest = HUGE_VAL;
   long lastApproach = 0;
   for (;;) {
-    ZeroValues(ns, g);
-    for (int j = 0; j + 1 < ns; ++j) g[j + 1] = g[j] + (q[j] + q[j + 1]) / 2;
+    TrapezoidSums(ns, q.data(), g);
     const double integral = (g[ns - 1] * span) / (ns - 1);
     if (!std::isfinite(integral)) {
       throw Error("YUK DAGILIMININ INTEGRALI SAYI SINIRINI ASIYOR");
@@ -152,13 +182,7 @@ DistributionResult ComputeDistribution(const TaskData& task) {
     }
     const double step = f / span;
     if (!std::isfinite(step)) throw Error("DUZELTME DEGERI SAYI SINIRINI ASIYOR");
-    bool changed = false;
-    for (int j = 0; j < ns; ++j) {
-      double v = q[j] + step;
-      if (v < 0) v = 0;
-      changed |= v != q[j];
-      q[j] = v;
-    }
+    const bool changed = AddClipped(ns, step, q.data());
     ++r.passes;
     updates += ns;
     if (!changed || updates >= kMaxStationUpdates || r.passes - lastApproach > kStallPasses) {
