@@ -77,6 +77,12 @@ TARVELONDA_NO_COVERAGE bool AddClipped(int ns, double step, double* q) {
   return changed;
 }
 
+// A length or coordinate in a message: "12.500 m".
+std::string Metres(double value) {
+  const std::string text = FormatFixed(value, 3, 3);
+  return text.substr(text.find_first_not_of(' ')) + " m";
+}
+
 }  // namespace
 
 void ZeroValues(int count, std::vector<double>& table) {
@@ -103,8 +109,8 @@ DistributionResult ComputeDistribution(const TaskData& task) {
     const LoadItem& load = task.loads[k];
     const double len = load.end - load.start;
     if (len == 0) {
-      throw Error(LoadName(k, load) + ": BASLANGIC VE BITIM KOORDINATLARI ESIT (" +
-                  FormatFixed(load.start, 3, 3) + " m); YUK UZUNLUGU SIFIR OLAMAZ");
+      throw Error(LoadName(k, load) + ": BASLANGIC VE BITIM KOORDINATLARI ESIT (" + Metres(load.start) +
+                  "); YUK UZUNLUGU SIFIR OLAMAZ");
     }
     startIntensity[k] = load.weight / len;
     endIntensity[k] = startIntensity[k];
@@ -177,8 +183,7 @@ DistributionResult ComputeDistribution(const TaskData& task) {
     }
     if (span == 0) {
       throw Error("HESAP ARALIGININ UZUNLUGU SIFIR (BASLANGIC = BITIM = " +
-                  FormatFixed(task.rangeStart, 3, 3) +
-                  " m); YUK DAGILIMI DUZELTILEMEZ");
+                  Metres(task.rangeStart) + "); YUK DAGILIMI DUZELTILEMEZ");
     }
     const double step = f / span;
     if (!std::isfinite(step)) throw Error("DUZELTME DEGERI SAYI SINIRINI ASIYOR");
@@ -191,14 +196,14 @@ DistributionResult ComputeDistribution(const TaskData& task) {
                   " t, INTEGRAL = " + FormatFixed(integral, 6, 2) + " t)");
     }
   }
-  r.stationQ = q;
+  r.stationQ = std::move(q);
 
   // Centre of gravity: plain sums over the stations.
   double moment = 0;
   double sum = 0;
   for (int j = 0; j < ns; ++j) {
-    moment = moment + r.stationX[j] * q[j];
-    sum = sum + q[j];
+    moment = moment + r.stationX[j] * r.stationQ[j];
+    sum = sum + r.stationQ[j];
   }
   if (sum == 0) {
     throw Error("DUZELTILMIS KESIT DEGERLERININ TOPLAMI SIFIR; AGIRLIK MERKEZI HESAPLANAMAZ");

@@ -87,7 +87,6 @@ TEST(ReadTaskFile, NoLoadsNeedsNothingAfterLine37) {
 TEST(ReadTaskFile, TwoFieldTitleShiftsEveryLaterLine) {
   // The rest of the title line counts as the first skipped line, so line
   // 23 holds the range and line 28 the load count.
-  std::string text = FormText(Form{});
   Form shifted;
   shifted.title = "GEMI,IKINCI ALAN";
   std::string s = FormText(shifted);
