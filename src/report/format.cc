@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "error.h"
 
@@ -33,13 +34,58 @@ bool IncrementLastDigit(char* first, char* last) {
   return true;
 }
 
+// Exact integer arithmetic for the common case: |value| * 10^decimals
+// rounded half away from zero, for up to 3 decimals and values below 1e15.
+// Such a value is m * 2^-shift with m < 2^53 and shift > 0, so
+// m * 10^decimals < 2^63 fits in 64 bits and the rounding is a shift and a
+// look at the bits shifted out.
+bool ScaledRounded(double magnitude, int decimals, uint64_t& out) {
+  static constexpr uint64_t kPow10[] = {1, 10, 100, 1000};
+  if (decimals < 0 || decimals > 3 || !(magnitude < 1e15)) return false;
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);
+  const auto m = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;  // exponent <= 50 below 1e15
+  const uint64_t n = m * kPow10[decimals];
+  if (shift >= 64) {
+    out = 0;  // n < 2^63 <= half a unit
+    return true;
+  }
+  const uint64_t kept = n >> shift;
+  const uint64_t dropped = n & ((uint64_t{1} << shift) - 1);
+  out = kept + (dropped >= (uint64_t{1} << (shift - 1)) ? 1 : 0);
+  return true;
+}
+
+// Writes the digits of `scaled` with a period before the last `decimals`,
+// with at least one digit before the period; returns the end.
+char* WriteScaled(uint64_t scaled, int decimals, char* first) {
+  char digits[24];
+  const int count =
+      static_cast<int>(std::to_chars(digits, digits + sizeof digits, scaled).ptr - digits);
+  const int width = std::max(count, decimals + 1);
+  char* p = first;
+  for (int i = 0; i < width; ++i) {
+    if (i == width - decimals) *p++ = '.';
+    const int k = i - (width - count);
+    *p++ = k < 0 ? '0' : digits[k];
+  }
+  return p;
+}
+
 // Writes |value| rounded to `decimals` places, exact ties away from zero,
 // starting at `first`; returns the new start (one earlier after a carry)
-// and sets `last`. to_chars rounds correctly but sends exact ties to even.
-// A tie is only possible when |value| * 2^(decimals+1) is whole, and then
-// the text with one more decimal is exact and ends in 5.
+// and sets `last`. Outside the common case, to_chars rounds correctly but
+// sends exact ties to even. A tie is only possible when
+// |value| * 2^(decimals+1) is whole, and then the text with one more
+// decimal is exact and ends in 5.
 char* RoundedMagnitude(double value, int decimals, char* first, char*& last) {
   const double magnitude = std::fabs(value);
+  uint64_t units = 0;
+  if (ScaledRounded(magnitude, decimals, units)) {
+    last = WriteScaled(units, decimals, first);
+    return first;
+  }
   char* const end = first + kBufferSize - 8;
   const double scaled = std::ldexp(magnitude, decimals + 1);
   if (scaled == std::floor(scaled)) {

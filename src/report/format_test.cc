@@ -1,7 +1,10 @@
 #include "report/format.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,51 @@ TEST(FormatFixed, Table) {
   for (const FixedCase& c : cases) {
     EXPECT_EQ(FormatFixed(c.value, c.intWidth, c.decimals), c.text)
         << c.value << " " << c.intWidth << " " << c.decimals;
+  }
+}
+
+// |value| rounded half away from zero from its exact decimal expansion,
+// which printf gives in full with a long enough precision.
+std::string ReferenceFixed(double value, int intWidth, int decimals) {
+  std::vector<char> exact(1500);
+  std::snprintf(exact.data(), exact.size(), "%.1100f", std::fabs(value));
+  std::string digits(exact.data());
+  const size_t period = digits.find('.');
+  std::string kept = digits.substr(0, period + 1 + decimals);
+  if (digits[period + 1 + decimals] >= '5') {
+    size_t i = kept.size();
+    for (;;) {
+      if (i == 0) {
+        kept.insert(kept.begin(), '1');
+        break;
+      }
+      --i;
+      if (kept[i] == '.') continue;
+      if (kept[i] != '9') {
+        ++kept[i];
+        break;
+      }
+      kept[i] = '0';
+    }
+  }
+  if (value < 0 && kept.find_first_not_of("0.") != std::string::npos) kept.insert(0, "-");
+  const int pos = static_cast<int>(kept.find('.')) + 1;
+  if (intWidth - pos + 1 > 0) kept.insert(0, intWidth - pos + 1, ' ');
+  if (kept.size() > static_cast<size_t>(intWidth + decimals + 1)) kept += '%';
+  return kept;
+}
+
+TEST(FormatFixed, AgreesWithTheExactDecimalExpansion) {
+  std::mt19937_64 rng(42);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> exponent(-12, 20);
+  for (int i = 0; i < 20000; ++i) {
+    double value = unit(rng) * std::pow(10.0, exponent(rng));
+    if (i % 4 == 0) value = std::round(value * 1000) / 1000 + (i % 8 == 0 ? 0.0005 : 0.0);
+    if (i % 16 == 1) value = std::ldexp(std::round(std::ldexp(value, 4)), -4);  // exact ties
+    const int decimals = 1 + i % 6;
+    ASSERT_EQ(FormatFixed(value, 3, decimals), ReferenceFixed(value, 3, decimals))
+        << value << " with " << decimals;
   }
 }
 

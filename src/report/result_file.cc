@@ -33,6 +33,7 @@ void Flush(ResultFile& file) {
 
 std::string InputSectionText(const TaskData& task, double& total) {
   std::string out;
+  out.reserve(800 + task.loads.size() * 64);
   Line(out, "");
   Line(out, " AMBAR / TANK YUKLERI DAGILIMI HESABI BASLAMA ---------------------------");
   Line(out, "");
@@ -45,9 +46,15 @@ std::string InputSectionText(const TaskData& task, double& total) {
   total = 0;
   for (size_t i = 0; i < task.loads.size(); ++i) {
     const LoadItem& load = task.loads[i];
-    Line(out, FormatWhole(static_cast<double>(i + 1), 4) + "    " + FormatFixed(load.start, 3, 3) +
-                  "      " + FormatFixed(load.end, 3, 3) + "      " +
-                  FormatFixed(load.weight, 4, 1) + "        " + load.description);
+    out += FormatWhole(static_cast<double>(i + 1), 4);
+    out += "    ";
+    out += FormatFixed(load.start, 3, 3);
+    out += "      ";
+    out += FormatFixed(load.end, 3, 3);
+    out += "      ";
+    out += FormatFixed(load.weight, 4, 1);
+    out += "        ";
+    Line(out, load.description);
     total = total + load.weight;
   }
   Line(out, kTotalRule);
@@ -71,9 +78,12 @@ std::string ResultSectionText(const TaskData& task, const DistributionResult& re
   Line(out, "           (m)      (ton/m)  ");
   Line(out, kTableRule);
   for (size_t j = 0; j < ns; ++j) {
-    Line(out, " " + FormatWhole(static_cast<double>(j + 1), 4) + "   " +
-                  FormatFixed(result.stationX[j], 3, 3) + "      " +
-                  FormatFixed(result.stationQ[j], 4, 2));
+    out += ' ';
+    out += FormatWhole(static_cast<double>(j + 1), 4);
+    out += "   ";
+    out += FormatFixed(result.stationX[j], 3, 3);
+    out += "      ";
+    Line(out, FormatFixed(result.stationQ[j], 4, 2));
   }
   Line(out, kTableRule);
   Line(out, "");
