@@ -16,6 +16,17 @@ bool HasDisplay() {
   return false;
 }
 
+// Qt gives up with a fatal message when it cannot open the display it was
+// told to use; report that in the program's voice instead of aborting.
+void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::cerr << "HATA: EKRAN ACILAMADI; PROGRAM PENCERELERINI ACAMAZ (" << message.toStdString()
+              << ")" << std::endl;
+    std::_Exit(1);
+  }
+  std::cerr << message.toStdString() << std::endl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,6 +38,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 #endif
+  qInstallMessageHandler(OnQtMessage);
   QApplication app(argc, argv);
   // The run ends the program itself; a window closed by hand only hides.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -89,6 +89,20 @@ TEST(QtScreens, PromptAnswersAndCancels) {
   EXPECT_EQ(screens.AskText("SORU E/H <H>", "BASLIK", "H", 4000, 8000), "");
 }
 
+TEST(QtScreens, AWindowClosedByHandComesBackOnShow) {
+  QApplication::setQuitOnLastWindowClosed(false);
+  QtScreens screens;
+  const Window w = Window::Form1_Tarvelonda;
+  screens.Show(w);
+  screens.Get(w).close();
+  EXPECT_FALSE(screens.Get(w).isVisible());
+  // The run goes on: prompts still answer, and the next Show shows it.
+  AnswerNextPrompt("H", Qt::Key_Return);
+  EXPECT_EQ(screens.AskText("SORU", "BASLIK", "", 4000, 8500), "H");
+  screens.Show(w);
+  EXPECT_TRUE(screens.Get(w).isVisible());
+}
+
 TEST(QtScreens, ScreenTextReadsBothEncodings) {
   EXPECT_EQ(ScreenText("\xDD\xFE\xF0\xFD"), QString::fromUtf8("İşğı"));
   EXPECT_EQ(ScreenText("\xC4\xB0\xC5\x9F"), QString::fromUtf8("İş"));

@@ -139,6 +139,12 @@ rc=$?
 [[ $rc == 1 ]] || fail "no display: exit status $rc"
 grep -q "EKRAN YOK" "$dir/stderr" || fail "no display: no message"
 
+# A display that cannot be opened: the same, not an abort.
+(cd "$dir" && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4321 "$program" 2>"$dir/stderr2")
+rc=$?
+[[ $rc == 1 ]] || fail "unreachable display: exit status $rc"
+grep -q "EKRAN ACILAMADI" "$dir/stderr2" || fail "unreachable display: no message"
+
 if ((failures > 0)); then
   echo "$failures end-to-end check(s) failed; screenshots in $out"
   exit 1
