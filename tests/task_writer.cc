@@ -1,11 +1,11 @@
 #include "task_writer.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace tarvelonda {
 

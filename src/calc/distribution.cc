@@ -109,8 +109,8 @@ DistributionResult ComputeDistribution(const TaskData& task) {
     const LoadItem& load = task.loads[k];
     const double len = load.end - load.start;
     if (len == 0) {
-      throw Error(LoadName(k, load) + ": BASLANGIC VE BITIM KOORDINATLARI ESIT (" + Metres(load.start) +
-                  "); YUK UZUNLUGU SIFIR OLAMAZ");
+      throw Error(LoadName(k, load) + ": BASLANGIC VE BITIM KOORDINATLARI ESIT (" +
+                  Metres(load.start) + "); YUK UZUNLUGU SIFIR OLAMAZ");
     }
     startIntensity[k] = load.weight / len;
     endIntensity[k] = startIntensity[k];
@@ -158,7 +158,8 @@ DistributionResult ComputeDistribution(const TaskData& task) {
   }
   for (int j = 0; j < ns; ++j) {
     if (!std::isfinite(q[j])) {
-      throw Error("KESIT " + std::to_string(j + 1) + ": YUKLERIN TOPLAM YOGUNLUGU SAYI SINIRINI ASIYOR");
+      throw Error("KESIT " + std::to_string(j + 1) +
+                  ": YUKLERIN TOPLAM YOGUNLUGU SAYI SINIRINI ASIYOR");
     }
   }
 

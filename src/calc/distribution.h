@@ -8,12 +8,12 @@
 namespace tarvelonda {
 
 struct DistributionResult {
-  double totalLoad = 0;           // W, t
-  double length = 0;              // rangeEnd - rangeStart, m
-  std::vector<double> stationX;   // NS station coordinates, m
-  std::vector<double> stationQ;   // NS corrected intensities, t/m
-  double centreOfGravity = 0;     // m from AP
-  long passes = 0;                // correction passes run
+  double totalLoad = 0;          // W, t
+  double length = 0;             // rangeEnd - rangeStart, m
+  std::vector<double> stationX;  // NS station coordinates, m
+  std::vector<double> stationQ;  // NS corrected intensities, t/m
+  double centreOfGravity = 0;    // m from AP
+  long passes = 0;               // correction passes run
 };
 
 // Most station updates the correction may make before giving up: a task

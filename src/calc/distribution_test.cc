@@ -1,10 +1,10 @@
 #include "calc/distribution.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
 #include <random>
-
-#include <gtest/gtest.h>
 
 #include "error.h"
 #include "task_writer.h"
@@ -117,9 +117,9 @@ TEST(ComputeDistribution, FailuresAreReportedNotComputed) {
 
 TEST(ComputeDistribution, HopelessCorrectionsEndWithAnError) {
   const TaskData cases[] = {
-      MakeTask(10, 0, 11, {Load(0, 10, 50)}),           // range end before its start
-      MakeTask(0, 10, 11, {Load(0, 5, -5)}),            // -5 t that needs a pass
-      MakeTask(0, 7, 7, {Load(0, 7, 7e17)}),            // too large to correct
+      MakeTask(10, 0, 11, {Load(0, 10, 50)}),  // range end before its start
+      MakeTask(0, 10, 11, {Load(0, 5, -5)}),   // -5 t that needs a pass
+      MakeTask(0, 7, 7, {Load(0, 7, 7e17)}),   // too large to correct
   };
   for (const TaskData& task : cases) {
     EXPECT_EQ(ErrorOf(task).rfind("YUKLER DENGELENEMIYOR", 0), 0u) << ErrorOf(task);

@@ -91,8 +91,8 @@ char* RoundedMagnitude(double value, int decimals, char* first, char*& last) {
   if (scaled == std::floor(scaled)) {
     last = std::to_chars(first, end, magnitude, std::chars_format::fixed, decimals + 1).ptr;
     if (last[-1] == '5') {
-      --last;                                   // drop the 5
-      if (decimals == 0) --last;                // and the period before it
+      --last;                     // drop the 5
+      if (decimals == 0) --last;  // and the period before it
       return IncrementLastDigit(first, last) ? first - 1 : first;
     }
   }
@@ -127,8 +127,9 @@ std::string FormatWhole(double value, int width) {
   CheckFinite(value);
   char buffer[kBufferSize];
   char* first = buffer + 1;
-  char* last =
-      std::to_chars(first, buffer + kBufferSize, std::fabs(std::trunc(value)), std::chars_format::fixed, 0).ptr;
+  char* last = std::to_chars(first, buffer + kBufferSize, std::fabs(std::trunc(value)),
+                             std::chars_format::fixed, 0)
+                   .ptr;
   if (value <= -1) *--first = '-';
   const size_t length = static_cast<size_t>(last - first);
   std::string text;

@@ -32,7 +32,8 @@ TEST(ResultFile, LoadRowsAndTheEmptyTotal) {
   double total = -1;
   std::string text = InputSectionText(task, total);
   EXPECT_EQ(total, 0);
-  EXPECT_TRUE(text.ends_with(std::string(67, '=') + "\r\n                     TOPLAM YUK =      0.00\r\n\r\n"));
+  EXPECT_TRUE(text.ends_with(std::string(67, '=') +
+                             "\r\n                     TOPLAM YUK =      0.00\r\n\r\n"));
 
   task = MakeTask(0, 40, 5, {{1, 2, 3, "A", 0}, {4, 5, 6, "B", 0}, {12.5, 20, 40, "HOLD 1", 0}});
   text = InputSectionText(task, total);

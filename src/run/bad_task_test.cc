@@ -1,9 +1,9 @@
 // Task files as people really get them wrong: each one must end the run
 // with one clear report that names the line, exit status 1, and no result
 // file touched.
-#include <random>
-
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "error.h"
 #include "run/run.h"

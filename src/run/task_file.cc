@@ -34,181 +34,187 @@ std::string Describe(FieldName f) {
   return f.load > 0 ? "YUK " + std::to_string(f.load) + " " + f.name : f.name;
 }
 
-// Reads the form as one stream with a current position, the way the form
-// was meant to be read: skipping lines, and reading comma-separated fields
-// that may run over line ends.
-class FormReader {
- public:
-  FormReader(std::string_view text, const std::string& fileName)
-      : text_(text), fileName_(fileName) {}
-
-  void SkipLines(int count, const char* what) {
-    for (int i = 0; i < count; ++i) {
-      if (AtEnd()) Fail(line_, std::string("DOSYA BEKLENENDEN ONCE BITTI (") + what + ")");
-      while (!AtEnd() && LineEndLength() == 0) ++pos_;
-      ConsumeLineEnd();
-    }
-  }
-
-  // Reads one field: leading blanks are skipped; a field in double quotes
-  // keeps its commas; the comma or line end after it is consumed.
-  std::string ReadText(FieldName what) {
-    while (!AtEnd() && IsBlank(text_[pos_])) ++pos_;
-    if (AtEnd()) Fail(line_, "DOSYA BEKLENENDEN ONCE BITTI (" + Describe(what) + " BEKLENIYORDU)");
-    fieldLine_ = line_;
-    std::string field;
-    if (text_[pos_] == '"') {
-      size_t close = pos_ + 1;
-      while (close < text_.size() && text_[close] != '"' && text_[close] != '\n' &&
-             text_[close] != '\r') {
-        ++close;
-      }
-      if (close >= text_.size() || text_[close] != '"') {
-        Fail(fieldLine_, "TIRNAK KAPATILMAMIS (" + Describe(what) + ")");
-      }
-      field.assign(text_.substr(pos_ + 1, close - pos_ - 1));
-      pos_ = close + 1;
-      // Whatever follows the closing quote up to the delimiter is dropped.
-      while (!AtEnd() && text_[pos_] != ',' && LineEndLength() == 0) ++pos_;
-    } else {
-      size_t begin = pos_;
-      while (!AtEnd() && text_[pos_] != ',' && LineEndLength() == 0) ++pos_;
-      size_t end = pos_;
-      while (end > begin && IsBlank(text_[end - 1])) --end;
-      field.assign(text_.substr(begin, end - begin));
-    }
-    if (!AtEnd()) {
-      if (text_[pos_] == ',') {
-        ++pos_;
-      } else {
-        ConsumeLineEnd();
-      }
-    }
-    if (field.find('\0') != std::string::npos) {
-      Fail(fieldLine_, "ALANDA NUL KARAKTERI VAR; DOSYA METIN DOSYASI DEGIL (" + Describe(what) + ")");
-    }
-    return field;
-  }
-
-  double ReadNumber(FieldName what) {
-    std::string field = ReadText(what);
-    double value = 0;
-    if (!ParseNumber(field, value)) {
-      Fail(fieldLine_, Describe(what) + " ICIN SAYI BEKLENIYORDU, " + Quoted(field) + " BULUNDU");
-    }
-    return value;
-  }
-
-  // Reads a number that must be whole and within [low, high].
-  double ReadWhole(FieldName what, double low, double high, const char* rule) {
-    std::string field = ReadText(what);
-    double value = 0;
-    if (!ParseNumber(field, value) || value != std::trunc(value) || value < low ||
-        value > high) {
-      Fail(fieldLine_, Describe(what) + " " + rule + ", " + Quoted(field) + " BULUNDU");
-    }
-    return value;
-  }
-
-  int FieldLine() const { return fieldLine_; }
-
-  [[noreturn]] void Fail(int line, const std::string& what) const {
-    throw Error("GOREV DOSYASI '" + fileName_ + "', SATIR " + std::to_string(line) + ": " + what);
-  }
-
- private:
-  bool AtEnd() const { return pos_ >= text_.size(); }
-
-  // Lines may end with CR LF, LF or a lone CR.
-  size_t LineEndLength() const {
-    if (text_[pos_] == '\n') return 1;
-    if (text_[pos_] == '\r') {
-      return pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n' ? 2 : 1;
-    }
-    return 0;
-  }
-
-  void ConsumeLineEnd() {
-    if (AtEnd()) return;
-    pos_ += LineEndLength();
-    ++line_;
-  }
-
-  static std::string Quoted(const std::string& field) {
-    if (field.size() <= kQuoteLimit) return "'" + field + "'";
-    return "'" + field.substr(0, kQuoteLimit) + "...'";
-  }
-
-  // A plain decimal number: optional sign, digits with an optional period,
-  // optional exponent. Nothing else ("nan", "inf", "12,5", hex) is a number,
-  // and neither is a value beyond the range of a double.
-  static bool ParseNumber(const std::string& field, double& value) {
-    size_t i = 0;
-    const size_t n = field.size();
-    auto digit = [&](size_t k) { return k < n && field[k] >= '0' && field[k] <= '9'; };
-    if (i < n && (field[i] == '+' || field[i] == '-')) ++i;
-    const size_t mantissa = i;
-    size_t digits = 0;
-    while (digit(i)) ++i, ++digits;
-    if (i < n && field[i] == '.') {
-      ++i;
-      while (digit(i)) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < n && (field[i] == 'e' || field[i] == 'E')) {
-      ++i;
-      if (i < n && (field[i] == '+' || field[i] == '-')) ++i;
-      if (!digit(i)) return false;
-      while (digit(i)) ++i;
-    }
-    if (i != n) return false;
-    // from_chars takes no '+' and ignores the locale, so "1.5" is 1.5 even
-    // where the desktop's locale writes decimals with a comma.
-    const char* first = field.data() + mantissa;
-    double magnitude = 0;
-    auto [end, ec] = std::from_chars(first, field.data() + n, magnitude);
-    if (ec != std::errc() || end != field.data() + n || !std::isfinite(magnitude)) return false;
-    value = (mantissa > 0 && field[0] == '-') ? -magnitude : magnitude;
-    return true;
-  }
-
-  std::string_view text_;
-  const std::string& fileName_;
-  size_t pos_ = 0;
-  int line_ = 1;
-  int fieldLine_ = 0;
+// The form is read as one stream with a current position, the way it was
+// meant to be read: skipping lines, and reading comma-separated fields that
+// may run over line ends.
+struct Form {
+  std::string_view text;
+  const std::string& fileName;
+  size_t pos = 0;
+  int line = 1;       // line of the next character
+  int fieldLine = 0;  // line where the last field read began
 };
+
+[[noreturn]] void Fail(const Form& form, int line, const std::string& what) {
+  throw Error("GOREV DOSYASI '" + form.fileName + "', SATIR " + std::to_string(line) + ": " + what);
+}
+
+bool AtEnd(const Form& form) { return form.pos >= form.text.size(); }
+
+// Length of the line end at the position: lines may end with CR LF, LF or
+// a lone CR.
+size_t LineEndLength(const Form& form) {
+  const char c = form.text[form.pos];
+  if (c == '\n') return 1;
+  if (c == '\r') {
+    return form.pos + 1 < form.text.size() && form.text[form.pos + 1] == '\n' ? 2 : 1;
+  }
+  return 0;
+}
+
+void ConsumeLineEnd(Form& form) {
+  if (AtEnd(form)) return;
+  form.pos += LineEndLength(form);
+  ++form.line;
+}
+
+bool AtFieldEnd(const Form& form) {
+  return AtEnd(form) || form.text[form.pos] == ',' || LineEndLength(form) > 0;
+}
+
+void SkipLines(Form& form, int count, const char* what) {
+  for (int i = 0; i < count; ++i) {
+    if (AtEnd(form))
+      Fail(form, form.line, std::string("DOSYA BEKLENENDEN ONCE BITTI (") + what + ")");
+    while (!AtEnd(form) && LineEndLength(form) == 0) ++form.pos;
+    ConsumeLineEnd(form);
+  }
+}
+
+// Reads one field: leading blanks are skipped; a field in double quotes
+// keeps its commas; the comma or line end after it is consumed.
+std::string ReadText(Form& form, FieldName what) {
+  while (!AtEnd(form) && IsBlank(form.text[form.pos])) ++form.pos;
+  if (AtEnd(form)) {
+    Fail(form, form.line, "DOSYA BEKLENENDEN ONCE BITTI (" + Describe(what) + " BEKLENIYORDU)");
+  }
+  form.fieldLine = form.line;
+  std::string field;
+  if (form.text[form.pos] == '"') {
+    const size_t open = form.pos;
+    size_t close = open + 1;
+    while (close < form.text.size() && form.text[close] != '"' && form.text[close] != '\n' &&
+           form.text[close] != '\r') {
+      ++close;
+    }
+    if (close >= form.text.size() || form.text[close] != '"') {
+      Fail(form, form.fieldLine, "TIRNAK KAPATILMAMIS (" + Describe(what) + ")");
+    }
+    field.assign(form.text.substr(open + 1, close - open - 1));
+    // Whatever follows the closing quote up to the delimiter is dropped.
+    form.pos = close + 1;
+    while (!AtFieldEnd(form)) ++form.pos;
+  } else {
+    const size_t begin = form.pos;
+    while (!AtFieldEnd(form)) ++form.pos;
+    size_t end = form.pos;
+    while (end > begin && IsBlank(form.text[end - 1])) --end;
+    field.assign(form.text.substr(begin, end - begin));
+  }
+  if (!AtEnd(form)) {
+    if (form.text[form.pos] == ',') {
+      ++form.pos;
+    } else {
+      ConsumeLineEnd(form);
+    }
+  }
+  if (field.find('\0') != std::string::npos) {
+    Fail(form, form.fieldLine,
+         "ALANDA NUL KARAKTERI VAR; DOSYA METIN DOSYASI DEGIL (" + Describe(what) + ")");
+  }
+  return field;
+}
+
+std::string Quoted(const std::string& field) {
+  if (field.size() <= kQuoteLimit) return "'" + field + "'";
+  return "'" + field.substr(0, kQuoteLimit) + "...'";
+}
+
+// A plain decimal number: optional sign, digits with an optional period,
+// optional exponent. Nothing else ("nan", "inf", "12,5", hex) is a number,
+// and neither is a value beyond the range of a double.
+bool ParseNumber(const std::string& field, double& value) {
+  size_t i = 0;
+  const size_t n = field.size();
+  auto digit = [&](size_t k) { return k < n && field[k] >= '0' && field[k] <= '9'; };
+  if (i < n && (field[i] == '+' || field[i] == '-')) ++i;
+  const size_t mantissa = i;
+  size_t digits = 0;
+  while (digit(i)) ++i, ++digits;
+  if (i < n && field[i] == '.') {
+    ++i;
+    while (digit(i)) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < n && (field[i] == 'e' || field[i] == 'E')) {
+    ++i;
+    if (i < n && (field[i] == '+' || field[i] == '-')) ++i;
+    if (!digit(i)) return false;
+    while (digit(i)) ++i;
+  }
+  if (i != n) return false;
+  // from_chars takes no '+' and ignores the locale, so "1.5" is 1.5 even
+  // where the desktop's locale writes decimals with a comma.
+  double magnitude = 0;
+  auto [end, ec] = std::from_chars(field.data() + mantissa, field.data() + n, magnitude);
+  if (ec != std::errc() || end != field.data() + n || !std::isfinite(magnitude)) return false;
+  value = (mantissa > 0 && field[0] == '-') ? -magnitude : magnitude;
+  return true;
+}
+
+double ReadNumber(Form& form, FieldName what) {
+  const std::string field = ReadText(form, what);
+  double value = 0;
+  if (!ParseNumber(field, value)) {
+    Fail(form, form.fieldLine,
+         Describe(what) + " ICIN SAYI BEKLENIYORDU, " + Quoted(field) + " BULUNDU");
+  }
+  return value;
+}
+
+// Reads a number that must be whole and within [low, high]; `rule` says so
+// in the message.
+double ReadWhole(Form& form, FieldName what, double low, double high, const char* rule) {
+  const std::string field = ReadText(form, what);
+  double value = 0;
+  if (!ParseNumber(field, value) || value != std::trunc(value) || value < low || value > high) {
+    Fail(form, form.fieldLine, Describe(what) + " " + rule + ", " + Quoted(field) + " BULUNDU");
+  }
+  return value;
+}
 
 }  // namespace
 
 TaskData ParseTaskText(std::string_view text, const std::string& fileName) {
-  FormReader form(text, fileName);
+  Form form{text, fileName};
   TaskData task;
-  form.SkipLines(kLinesBeforeTitle, "BASLIK SATIRLARI");
-  task.title = form.ReadText("GEMI ADI / BASLIK");
-  form.SkipLines(kLinesBeforeRange, "ACIKLAMA SATIRLARI");
-  task.rangeStart = form.ReadNumber("HESAP ARALIGI BASLANGICI");
-  task.rangeEnd = form.ReadNumber("HESAP ARALIGI BITISI");
+  SkipLines(form, kLinesBeforeTitle, "BASLIK SATIRLARI");
+  task.title = ReadText(form, "GEMI ADI / BASLIK");
+  SkipLines(form, kLinesBeforeRange, "ACIKLAMA SATIRLARI");
+  task.rangeStart = ReadNumber(form, "HESAP ARALIGI BASLANGICI");
+  task.rangeEnd = ReadNumber(form, "HESAP ARALIGI BITISI");
   // More stations than the tables hold are cut to the capacity, silently.
   const double stations =
-      form.ReadWhole("KESIT SAYISI", 2, HUGE_VAL, "EN AZ 2 OLAN BIR TAM SAYI OLMALI");
+      ReadWhole(form, "KESIT SAYISI", 2, HUGE_VAL, "EN AZ 2 OLAN BIR TAM SAYI OLMALI");
   task.stationCount = stations > kTableCapacity ? kTableCapacity : static_cast<int>(stations);
-  form.SkipLines(kLinesBeforeLoadCount, "ACIKLAMA SATIRLARI");
-  task.loadCount = static_cast<int>(form.ReadWhole("YUK SAYISI", 0, kTableCapacity,
-                                  "0 ILE 2000 ARASINDA BIR TAM SAYI OLMALI"));
-  form.SkipLines(kLinesBeforeLoads, "YUK TABLOSU BASLIGI");
+  SkipLines(form, kLinesBeforeLoadCount, "ACIKLAMA SATIRLARI");
+  task.loadCount = static_cast<int>(
+      ReadWhole(form, "YUK SAYISI", 0, kTableCapacity, "0 ILE 2000 ARASINDA BIR TAM SAYI OLMALI"));
+  SkipLines(form, kLinesBeforeLoads, "YUK TABLOSU BASLIGI");
   task.loads.reserve(task.loadCount);
   double total = 0;
   for (int i = 1; i <= task.loadCount; ++i) {
     LoadItem load;
-    load.start = form.ReadNumber({"BASLANGIC KOORDINATI", i});
-    load.line = form.FieldLine();
-    load.end = form.ReadNumber({"BITIM KOORDINATI", i});
-    load.weight = form.ReadNumber({"AGIRLIGI", i});
-    load.description = form.ReadText({"ACIKLAMASI", i});
+    load.start = ReadNumber(form, {"BASLANGIC KOORDINATI", i});
+    load.line = form.fieldLine;
+    load.end = ReadNumber(form, {"BITIM KOORDINATI", i});
+    load.weight = ReadNumber(form, {"AGIRLIGI", i});
+    load.description = ReadText(form, {"ACIKLAMASI", i});
+    // A total beyond the range of a double could not be printed.
     total = total + load.weight;
     if (!std::isfinite(total)) {
-      form.Fail(load.line, "YUKLERIN TOPLAM AGIRLIGI SAYI SINIRINI ASIYOR (YUK " + std::to_string(i) + ")");
+      Fail(form, load.line,
+           "YUKLERIN TOPLAM AGIRLIGI SAYI SINIRINI ASIYOR (YUK " + std::to_string(i) + ")");
     }
     task.loads.push_back(std::move(load));
   }

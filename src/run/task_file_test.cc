@@ -170,13 +170,17 @@ TEST(ReadTaskFile, ErrorsNameTheFileTheLineAndWhatWasFound) {
       {with([](Form& f) { f.loadCount = "2"; }),
        "GOREV DOSYASI 'T.TSK', SATIR 39: DOSYA BEKLENENDEN ONCE BITTI (YUK 2 BASLANGIC "
        "KOORDINATI BEKLENIYORDU)"},
-      {with([](Form& f) { f.loads = {"1e308,1e308,1e308,A"}; f.loads.push_back("0,1,1e308,B");
-                          f.loadCount = "2"; }),
+      {with([](Form& f) {
+         f.loads = {"1e308,1e308,1e308,A"};
+         f.loads.push_back("0,1,1e308,B");
+         f.loadCount = "2";
+       }),
        "GOREV DOSYASI 'T.TSK', SATIR 39: YUKLERIN TOPLAM AGIRLIGI SAYI SINIRINI ASIYOR (YUK 2)"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseError(FormText(c.form)), c.message);
-  EXPECT_EQ(ParseError(""), "GOREV DOSYASI 'T.TSK', SATIR 1: DOSYA BEKLENENDEN ONCE BITTI "
-                            "(BASLIK SATIRLARI)");
+  EXPECT_EQ(ParseError(""),
+            "GOREV DOSYASI 'T.TSK', SATIR 1: DOSYA BEKLENENDEN ONCE BITTI "
+            "(BASLIK SATIRLARI)");
 }
 
 TEST(ReadTaskFile, MissingFileNamesThePath) {

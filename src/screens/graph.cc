@@ -35,8 +35,7 @@ void DrawDistributionGraph(Screens& screens, const std::vector<double>& x,
   screens.SetFontSize(kWin, 8);
   screens.SetFontName(kWin, "Times New Roman");
   screens.SetForeColour(kWin, kDarkBlue);
-  screens.SetUserScale(kWin, -0.5 * plotLength, 1.25 * yExtent, 1.5 * plotLength,
-                       -0.35 * yExtent);
+  screens.SetUserScale(kWin, -0.5 * plotLength, 1.25 * yExtent, 1.5 * plotLength, -0.35 * yExtent);
 
   screens.SetDrawWidth(kWin, 2);
   screens.DrawLine(kWin, F(x[0]), 0, F(1.05 * x[n - 1]), 0, kBlue);

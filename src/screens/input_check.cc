@@ -27,8 +27,8 @@ CheckOutcome ShowInputCheck(Screens& screens, const TaskData& task) {
   }
   // The x range is taken relative to 0, not to the range start.
   screens.SetUserScale(kWin, -0.3 * l, 1.25 * wmax, 1.3 * l, -0.25 * wmax);
-  screens.DrawLine(kWin, static_cast<float>(task.rangeStart), 0,
-                   static_cast<float>(task.rangeEnd), 0, kDarkBlue);
+  screens.DrawLine(kWin, static_cast<float>(task.rangeStart), 0, static_cast<float>(task.rangeEnd),
+                   0, kDarkBlue);
 
   const bool stepping =
       IsYes(screens.AskText("AGIRLIK BIRIMLERINI TEK TEK MI GORMEK ISTERSIN E/H <H>",
@@ -43,13 +43,13 @@ CheckOutcome ShowInputCheck(Screens& screens, const TaskData& task) {
     screens.DrawLine(kWin, a, w, b, w, kDarkMagenta);
     screens.DrawLine(kWin, b, w, b, 0, kDarkMagenta);
     if (stepping) {
-      screens.AskText("DEVAM ETMEK ICIN 'ENTER' TUSUNA BASIN", StepTitle(static_cast<int>(i + 1), load),
-                      "", 4000, 8500);
+      screens.AskText("DEVAM ETMEK ICIN 'ENTER' TUSUNA BASIN",
+                      StepTitle(static_cast<int>(i + 1), load), "", 4000, 8500);
     }
   }
 
-  const std::string wrong = screens.AskText("AGIRLIK GIRDILERINDE YANLISLIK VAR MI E/H <H>", " ",
-                                            "H", 4000, 8500);
+  const std::string wrong =
+      screens.AskText("AGIRLIK GIRDILERINDE YANLISLIK VAR MI E/H <H>", " ", "H", 4000, 8500);
   return IsYes(wrong) ? CheckOutcome::kStop : CheckOutcome::kContinue;
 }
 

@@ -38,10 +38,9 @@ bool Map(const UserScale& s, double x, double y, const QSizeF& area, QPointF& ou
 
 QColor PaletteColour(int index) {
   static const QColor kPalette[16] = {
-      {0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
-      {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
-      {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
-      {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
+      {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0}, {128, 0, 128},
+      {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},     {0, 255, 0}, {0, 255, 255},
+      {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255},
   };
   return kPalette[index & 15];
 }
@@ -129,8 +128,8 @@ void DrawingWindow::paintEvent(QPaintEvent*) {
   }
 }
 
-PromptDialog::PromptDialog(const QString& prompt, const QString& title,
-                           const QString& defaultText, QWidget* parent)
+PromptDialog::PromptDialog(const QString& prompt, const QString& title, const QString& defaultText,
+                           QWidget* parent)
     : QDialog(parent) {
   setObjectName("PromptDialog");
   setWindowTitle(title);
@@ -208,8 +207,10 @@ std::string QtScreens::AskText(const std::string& prompt, const std::string& tit
   if (screen) {
     const QRect avail = screen->availableGeometry();
     at += screen->geometry().topLeft();
-    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - dialog.width())));
-    at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - dialog.height())));
+    at.setX(
+        std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - dialog.width())));
+    at.setY(
+        std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - dialog.height())));
   }
   dialog.move(at);
   if (dialog.exec() != QDialog::Accepted) return "";

@@ -1,12 +1,13 @@
 // The real windows and dialog, on Qt's offscreen platform.
 #include "screens/qt_screens.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace tarvelonda {
 namespace {
