@@ -18,7 +18,7 @@ for tool in Xvfb xdotool import; do
 done
 
 # A display of our own, on a free number chosen by the server.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $out/display ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$out/display")"
@@ -100,6 +100,12 @@ start "$dir"
 answer '^AGIRLIK BILGILER$' E prompt
 loads=$(sed -n 29p "$dir/Tarvelonda.TSK" | tr -d '\r ')
 for i in $(seq "$loads"); do
+  if ((i == 15)); then
+    # The load whose description holds a comma, as the prompt title shows it.
+    id=$(wait_window "^AGIRLIK NO:15") && title=$(xdotool getwindowname "$id")
+    expected="AGIRLIK NO:15 - (   40.000,  94.000)m -  330.0 ton - YAN TANKLAR NO.2, NO.4 IS/SK (BALAST)"
+    [[ ${title:-} == "$expected" ]] || fail "step prompt title: '${title:-}'"
+  fi
   answer "^AGIRLIK NO:" ""
 done
 answer '^ $' H input_check
