@@ -62,7 +62,7 @@ answer() {
   fi
   sleep 0.1
   [[ $# -ge 3 ]] && import -window root "$out/$3.png"
-  xdotool windowfocus --sync "$id"
+  timeout 10 xdotool windowfocus --sync "$id"
   [[ -n $2 ]] && xdotool type --delay 20 "$2"
   xdotool key Return
   for _ in $(seq 200); do
