@@ -19,7 +19,9 @@ std::filesystem::path PathInDirectory(const std::filesystem::path& dir, const ch
 }
 
 void RunLoadDistribution(Screens& screens) {
-  const std::filesystem::path dir = std::filesystem::current_path();
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::current_path(ec);
+  if (ec) throw Error("CALISMA KLASORU OKUNAMADI (" + ec.message() + ")");
   const std::filesystem::path taskPath = PathInDirectory(dir, kTaskFileName);
   const std::filesystem::path resultPath = PathInDirectory(dir, kResultFileName);
 
@@ -56,6 +58,8 @@ int RunProgram(Screens& screens) {
     message = "BELLEK YETERSIZ";
   } catch (const std::exception& e) {
     message = std::string("BEKLENMEYEN HATA: ") + e.what();
+  } catch (...) {
+    message = "BEKLENMEYEN HATA";
   }
   std::cerr << "HATA: " << message << std::endl;
   screens.ReportError(message);
