@@ -131,11 +131,17 @@ TEST(BadTaskFiles, MissingFileKeepsAnOlderResult) {
 }
 
 TEST(BadTaskFiles, LongCommentLineIsSkipped) {
-  Form form = TwoLoads();
-  std::string text = FormText(form);
+  std::string text = FormText(TwoLoads());
   text.insert(Lines(text, 20).size(), std::string(10 * 1024 * 1024, 'X'));
-  const TaskData task = ParseTaskText(text, "T.TSK");
-  EXPECT_EQ(task.loads.size(), 2u);
+  EXPECT_EQ(ParseTaskText(text, "T.TSK").loads.size(), 2u);
+
+  ScratchDir dir;
+  WriteBytes("Tarvelonda.TSK", text);
+  RecordingScreens screens({"H", "H", "", ""});
+  EXPECT_EQ(RunProgram(screens), 0);
+  EXPECT_TRUE(screens.errors.empty());
+  EXPECT_TRUE(
+      ReadBytes("Tarvelonda.OUT").ends_with("HESABI - BITIS   ----------------------------------"));
 }
 
 // Tasks that read well but cannot be calculated: the result file keeps its
