@@ -140,8 +140,8 @@ TEST(BadTaskFiles, LongCommentLineIsSkipped) {
   RecordingScreens screens({"H", "H", "", ""});
   EXPECT_EQ(RunProgram(screens), 0);
   EXPECT_TRUE(screens.errors.empty());
-  EXPECT_TRUE(
-      ReadBytes("Tarvelonda.OUT").ends_with("HESABI - BITIS   ----------------------------------"));
+  EXPECT_TRUE(ReadBytes("Tarvelonda.OUT")
+                  .ends_with("HESABI - BITIS   ----------------------------------\r\n"));
 }
 
 // Tasks that read well but cannot be calculated: the result file keeps its
