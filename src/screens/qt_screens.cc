@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kTwipsPerInch = 1440;
 constexpr int kPromptWidthPixels = 460;
+constexpr int kTitleBarMargin = 60;  // room for the title bar's buttons
 
 // A point in the window's client area for (x, y) in the given user scale,
 // or false when the scale has no width or height.
@@ -147,7 +148,9 @@ PromptDialog::PromptDialog(const QString& prompt, const QString& title, const QS
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
-  setMinimumWidth(kPromptWidthPixels);
+  // The step prompts carry the load's data in the title: make room for it.
+  const int titleWidth = QFontMetrics(font()).horizontalAdvance(title) + 2 * kTitleBarMargin;
+  setMinimumWidth(std::max(kPromptWidthPixels, titleWidth));
   field_->selectAll();
   field_->setFocus();
 }
