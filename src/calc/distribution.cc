@@ -52,21 +52,21 @@ StationRun StationsWithin(const std::vector<double>& x, double start, double end
 // checks, which would slow them down fivefold; the sanitizer build (gcc)
 // still checks them.
 #if defined(__clang__)
-#define TARVELONDA_NO_COVERAGE __attribute__((no_sanitize("coverage", "address", "undefined")))
+#define TARVELONDA_UNINSTRUMENTED __attribute__((no_sanitize("coverage", "address", "undefined")))
 #else
-#define TARVELONDA_NO_COVERAGE
+#define TARVELONDA_UNINSTRUMENTED
 #endif
 
 // G[1] = 0, G[j + 1] = G[j] + (q[j] + q[j + 1]) / 2: a running trapezoid
 // sum in units of one spacing.
-TARVELONDA_NO_COVERAGE void TrapezoidSums(int ns, const double* q, std::vector<double>& g) {
+TARVELONDA_UNINSTRUMENTED void TrapezoidSums(int ns, const double* q, std::vector<double>& g) {
   ZeroValues(ns, g);
   double* gs = g.data();
   for (int j = 0; j + 1 < ns; ++j) gs[j + 1] = gs[j] + (q[j] + q[j + 1]) / 2;
 }
 
 // q[j] = q[j] + step, clipped at 0; returns whether any value changed.
-TARVELONDA_NO_COVERAGE bool AddClipped(int ns, double step, double* q) {
+TARVELONDA_UNINSTRUMENTED bool AddClipped(int ns, double step, double* q) {
   bool changed = false;
   for (int j = 0; j < ns; ++j) {
     double v = q[j] + step;
