@@ -1,47 +1,20 @@
-// Starts one load distribution run in the current working directory.
-#include <QApplication>
-#include <cstdlib>
+// Reads the command line and starts the run it asks for.
 #include <iostream>
 
-#include "run/run.h"
-#include "screens/qt_screens.h"
-
-namespace {
-
-bool HasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
-
-// Qt gives up with a fatal message when it cannot open the display it was
-// told to use; report that in the program's voice instead of aborting.
-void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtFatalMsg) {
-    std::cerr << "HATA: EKRAN ACILAMADI; PROGRAM PENCERELERINI ACAMAZ (" << message.toStdString()
-              << ")" << std::endl;
-    std::_Exit(1);
-  }
-  std::cerr << message.toStdString() << std::endl;
-}
-
-}  // namespace
+#include "run/batch.h"
+#include "run/command_line.h"
+#include "screens/windows.h"
 
 int main(int argc, char** argv) {
-#ifndef _WIN32
-  if (!HasDisplay()) {
-    std::cerr << "HATA: EKRAN YOK (DISPLAY, WAYLAND_DISPLAY VE QT_QPA_PLATFORM TANIMSIZ); "
-                 "PROGRAM PENCERELERINI ACAMAZ"
-              << std::endl;
-    return 1;
+  using namespace tarvelonda;
+  const CommandLine cl = ParseCommandLine(argc, argv, std::cout, std::cerr);
+  switch (cl.mode) {
+    case Mode::kExit:
+      return cl.exitStatus;
+    case Mode::kBatch:
+      return RunBatch(cl.paths, std::cout, std::cerr, cl.jobs);
+    case Mode::kWindows:
+      break;
   }
-#endif
-  qInstallMessageHandler(OnQtMessage);
-  QApplication app(argc, argv);
-  // The run ends the program itself; a window closed by hand only hides.
-  QApplication::setQuitOnLastWindowClosed(false);
-  tarvelonda::QtScreens screens;
-  return tarvelonda::RunProgram(screens);
+  return RunWithWindows(cl.paths.empty() ? std::filesystem::path() : cl.paths.front());
 }

@@ -123,6 +123,14 @@ std::string FormatFixed(double value, int intWidth, int decimals) {
   return text;
 }
 
+std::string FormatPlain(double value, int decimals) {
+  // With no integer width nothing is padded and every text, which has at
+  // least one integer digit, carries the mark.
+  std::string text = FormatFixed(value, 0, decimals);
+  text.pop_back();
+  return text;
+}
+
 std::string FormatWhole(double value, int width) {
   CheckFinite(value);
   char buffer[kBufferSize];

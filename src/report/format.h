@@ -12,6 +12,10 @@ namespace tarvelonda {
 // value that is not finite, so no "inf" or "nan" ever reaches a report.
 std::string FormatFixed(double value, int intWidth, int decimals);
 
+// The value rounded as FormatFixed rounds it, with no blanks in front and no
+// overflow mark: for messages and summaries that a program may read back.
+std::string FormatPlain(double value, int decimals);
+
 // The value truncated toward zero, right-aligned to `width`; a longer text
 // is written in full.
 std::string FormatWhole(double value, int width);

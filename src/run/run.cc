@@ -2,8 +2,8 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 
-#include "calc/distribution.h"
 #include "error.h"
 #include "report/result_file.h"
 #include "run/task_file.h"
@@ -12,54 +12,51 @@
 
 namespace tarvelonda {
 
-std::filesystem::path PathInDirectory(const std::filesystem::path& dir, const char* name) {
-  std::filesystem::path::string_type text = dir.native();
-  text += std::filesystem::path::preferred_separator;
-  return std::filesystem::path(text) += name;
-}
-
-void RunLoadDistribution(Screens& screens) {
-  std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::current_path(ec);
-  if (ec) throw Error("CALISMA KLASORU OKUNAMADI (" + ec.message() + ")");
-  const std::filesystem::path taskPath = PathInDirectory(dir, kTaskFileName);
-  const std::filesystem::path resultPath = PathInDirectory(dir, kResultFileName);
-
-  const TaskData task = ReadTaskFile(taskPath);
+std::optional<DistributionResult> RunLoadDistribution(Screens& screens, const TaskPaths& paths) {
+  const TaskData task = ReadTaskFile(paths.task);
 
   ResultFile file;
-  CreateResultFile(resultPath, file);
+  CreateResultFile(paths.result, file);
   WriteInputSection(file, task);
 
-  if (ShowInputCheck(screens, task) == CheckOutcome::kStop) return;
+  if (ShowInputCheck(screens, task) == CheckOutcome::kStop) return std::nullopt;
 
-  const DistributionResult result = ComputeDistribution(task);
+  DistributionResult result = ComputeDistribution(task);
   WriteResultSection(file, task, result);
 
   const std::string caption =
       " " + std::to_string(task.stationCount) + " KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)";
   DrawDistributionGraph(screens, result.stationX, result.stationQ, caption);
 
-  screens.AskText("PROGRAM CALISMASI TAMAMLANDI.SONUCLAR  '" + resultPath.string() +
+  screens.AskText("PROGRAM CALISMASI TAMAMLANDI.SONUCLAR  '" + paths.result.string() +
                       "'  DOSYASINA YAZILDI. BITIRMEK ICIN 'ENTER' TUSUNA BASINIZ.",
                   "PROGRAM SONU", "", 9000, 8500);
   file.stream.close();
-  if (file.stream.fail()) throw Error("SONUC DOSYASI '" + resultPath.string() + "' KAPATILAMADI");
+  if (file.stream.fail()) throw Error("SONUC DOSYASI '" + paths.result.string() + "' KAPATILAMADI");
+  return result;
 }
 
-int RunProgram(Screens& screens) {
+std::string CurrentFailure() {
+  try {
+    throw;
+  } catch (const Error& e) {
+    return e.what();
+  } catch (const std::bad_alloc&) {
+    return "BELLEK YETERSIZ";
+  } catch (const std::exception& e) {
+    return std::string("BEKLENMEYEN HATA: ") + e.what();
+  } catch (...) {
+    return "BEKLENMEYEN HATA";
+  }
+}
+
+int RunProgram(Screens& screens, const std::filesystem::path& target) {
   std::string message;
   try {
-    RunLoadDistribution(screens);
+    RunLoadDistribution(screens, PathsFor(target));
     return 0;
-  } catch (const Error& e) {
-    message = e.what();
-  } catch (const std::bad_alloc&) {
-    message = "BELLEK YETERSIZ";
-  } catch (const std::exception& e) {
-    message = std::string("BEKLENMEYEN HATA: ") + e.what();
   } catch (...) {
-    message = "BEKLENMEYEN HATA";
+    message = CurrentFailure();
   }
   std::cerr << "HATA: " << message << std::endl;
   screens.ReportError(message);

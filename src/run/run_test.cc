@@ -70,9 +70,17 @@ TEST(RunLoadDistribution, ZeroLengthLoadFailsAfterTheInputSection) {
   EXPECT_TRUE(out.ends_with("TOPLAM YUK =     85.00\r\n\r\n"));
 }
 
-TEST(PathInDirectory, AddsTheSeparatorEvenAfterARoot) {
-  EXPECT_EQ(PathInDirectory("/home/gemi", "Tarvelonda.TSK").string(), "/home/gemi/Tarvelonda.TSK");
-  EXPECT_EQ(PathInDirectory("/", "Tarvelonda.OUT").string(), "//Tarvelonda.OUT");
+TEST(RunLoadDistribution, NamedTaskFileWritesBesideItAndSaysWhere) {
+  ScratchDir dir;
+  std::filesystem::create_directory("kosullar");
+  std::filesystem::copy_file(kGoldenTask, "kosullar/kalkis.tsk");
+  RecordingScreens screens({"H", "H", "", ""});
+  EXPECT_EQ(RunProgram(screens, "kosullar/kalkis.tsk"), 0);
+  EXPECT_EQ(ReadBytes("kosullar/kalkis.OUT"), ReadBytes(kGoldenResult));
+  EXPECT_FALSE(std::filesystem::exists("Tarvelonda.OUT"));
+  const std::string resultPath = (dir.path() / "kosullar" / "kalkis.OUT").string();
+  EXPECT_NE(screens.log.back().find("SONUCLAR  '" + resultPath + "'  DOSYASINA"), std::string::npos)
+      << screens.log.back();
 }
 
 }  // namespace

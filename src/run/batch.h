@@ -1,0 +1,33 @@
+// Many tasks in one go, without a screen: every prompt takes the answer
+// that pressing Enter would give, so each result file is the one an
+// interactive run answered with Enter would write, byte for byte.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "calc/distribution.h"
+
+namespace tarvelonda {
+
+// The columns of a batch summary line, in order, for the help text.
+std::string BatchColumnNames();
+
+// The summary line of one task: its status, total weight (t), station
+// count, centre of gravity (m) and correction passes, blank-separated and
+// aligned, then the task's path, which runs to the end of the line. A
+// failed task (null `r`) shows "-" for every number.
+std::string BatchLine(const std::filesystem::path& task, const DistributionResult* r);
+
+// Runs every target (a task file, or a folder meaning its Tarvelonda.TSK).
+// Writes one summary line per target to `out` in the order given, and
+// every failure to `err` as "HATA: <task path>: <message>", then goes on
+// with the next target. Tasks run on `threads` threads (0: one per core);
+// targets that share a result file run one after the other. Returns 0 when
+// every task succeeded, 1 otherwise.
+int RunBatch(const std::vector<std::filesystem::path>& targets, std::ostream& out,
+             std::ostream& err, int threads = 0);
+
+}  // namespace tarvelonda

@@ -1,0 +1,137 @@
+#include "run/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "run/run.h"
+#include "screens/recording_screens.h"
+#include "task_writer.h"
+
+namespace tarvelonda {
+namespace {
+
+const std::string kData = TARVELONDA_TEST_DATA;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The bytes an interactive run writes when the user presses Enter at every
+// prompt, for the task at `task`.
+std::string InteractiveResult(const std::filesystem::path& task) {
+  ScratchDir dir;
+  std::filesystem::copy_file(task, "Tarvelonda.TSK");
+  RecordingScreens screens({"", "", "", ""});
+  EXPECT_EQ(RunProgram(screens), 0);
+  return ReadBytes("Tarvelonda.OUT");
+}
+
+TEST(BatchLine, ColumnsAndFailure) {
+  DistributionResult r;
+  r.totalLoad = 5235.004;
+  r.stationX.resize(41);
+  r.centreOfGravity = 58.7646;
+  r.passes = 3;
+  EXPECT_EQ(BatchLine("/gemi/kalkis.tsk", &r),
+            "TAMAM      5235.00    41      58.765       3 /gemi/kalkis.tsk");
+  EXPECT_EQ(BatchLine("/gemi/a b.tsk", nullptr),
+            "HATA             -     -           -       - /gemi/a b.tsk");
+  EXPECT_EQ(BatchColumnNames(),
+            "DURUM TOPLAM_YUK(t) KESIT_SAYISI AGIRLIK_MERKEZI(m) DUZELTME_GECISI GOREV_DOSYASI");
+}
+
+// A mix of good and bad tasks, as files and folders: each good one writes
+// the interactive run's bytes, each gets its line in the order given, the
+// failures go to the error stream, and a task that fails while reading
+// leaves its older result file alone.
+class BatchMix : public ::testing::TestWithParam<int> {};
+
+TEST_P(BatchMix, RunsEveryTaskAndReportsInOrder) {
+  const std::string example = InteractiveResult(kData + "/../../examples/Tarvelonda.TSK");
+  const std::string golden = InteractiveResult(kData + "/golden.TSK");
+
+  ScratchDir dir;
+  std::filesystem::create_directories("gemi/ornek");
+  std::filesystem::copy_file(kData + "/../../examples/Tarvelonda.TSK", "gemi/ornek/Tarvelonda.TSK");
+  std::filesystem::copy_file(kData + "/golden.TSK", "kalkis.tsk");
+  std::filesystem::copy_file(kData + "/golden.TSK", "varis");
+  Form bad;
+  bad.range = "0,ABC,5";
+  WriteBytes("bozuk.TSK", FormText(bad));
+  WriteBytes("bozuk.OUT", "ESKI SONUC\r\n");
+  WriteBytes("sifir.tsk", FormText(0, 40, 5, {{0, 40, 80, "A", 0}, {10, 10, 5, "B", 0}}));
+  std::filesystem::create_directory("bos");
+
+  std::ostringstream out, err;
+  const int status = RunBatch({"gemi/ornek", "kalkis.tsk", "bozuk.TSK", "varis", "sifir.tsk", "bos",
+                               "gemi/ornek/"},
+                              out, err, GetParam());
+  EXPECT_EQ(status, 1);
+
+  EXPECT_EQ(ReadBytes("gemi/ornek/Tarvelonda.OUT"), example);
+  EXPECT_EQ(ReadBytes("kalkis.OUT"), golden);
+  EXPECT_EQ(ReadBytes("varis.OUT"), golden);
+  EXPECT_EQ(ReadBytes("bozuk.OUT"), "ESKI SONUC\r\n");
+  EXPECT_FALSE(std::filesystem::exists("bos/Tarvelonda.OUT"));
+  // The calculation failed after the input section was written.
+  EXPECT_TRUE(ReadBytes("sifir.OUT").ends_with("TOPLAM YUK =     85.00\r\n\r\n"));
+
+  const std::filesystem::path here = dir.path();
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 7u) << out.str();
+  const std::string ornek = (here / "gemi/ornek/Tarvelonda.TSK").string();
+  EXPECT_EQ(lines[0], "TAMAM     10175.00    41      61.901       3 " + ornek);
+  const std::string kalkis = (here / "kalkis.tsk").string();
+  const std::string varis = (here / "varis").string();
+  ASSERT_TRUE(lines[1].starts_with("TAMAM") && lines[1].ends_with(" " + kalkis)) << lines[1];
+  EXPECT_EQ(lines[2], "HATA             -     -           -       - " + (here / "bozuk.TSK").string());
+  EXPECT_EQ(lines[3], lines[1].substr(0, lines[1].size() - kalkis.size()) + varis);
+  EXPECT_TRUE(lines[4].starts_with("HATA "));
+  EXPECT_TRUE(lines[5].starts_with("HATA "));
+  EXPECT_EQ(lines[6], lines[0]);
+
+  const std::vector<std::string> errors = Lines(err.str());
+  ASSERT_EQ(errors.size(), 3u) << err.str();
+  EXPECT_EQ(errors[0], "HATA: " + (here / "bozuk.TSK").string() + ": GOREV DOSYASI '" +
+                           (here / "bozuk.TSK").string() +
+                           "', SATIR 24: HESAP ARALIGI BITISI ICIN SAYI BEKLENIYORDU, 'ABC' BULUNDU");
+  EXPECT_TRUE(errors[1].starts_with("HATA: " + (here / "sifir.tsk").string() +
+                                    ": YUK 2 (GOREV DOSYASI SATIR 39)"))
+      << errors[1];
+  EXPECT_TRUE(errors[2].ends_with("BULUNAMADI")) << errors[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, BatchMix, ::testing::Values(1, 4));
+
+TEST(RunBatch, ParallelAndSingleThreadedRunsAgree) {
+  ScratchDir dir;
+  // Tasks of different sizes, so that the threads finish out of order.
+  std::vector<std::filesystem::path> targets;
+  for (int t = 0; t < 24; ++t) {
+    std::vector<LoadItem> loads;
+    for (int k = 0; k <= (t * 37) % 300; ++k) {
+      const double start = (k * 7919 % 1000) / 10.0;
+      loads.push_back({start, start + 1 + k % 13, 10.0 + k % 50, "YUK " + std::to_string(k), 0});
+    }
+    const std::string name = "g" + std::to_string(t) + ".tsk";
+    WriteBytes(name, FormText(0, 120, 5 + (t * 53) % 1500, loads));
+    targets.push_back(name);
+  }
+  std::ostringstream out1, err1, out4, err4;
+  ASSERT_EQ(RunBatch(targets, out1, err1, 1), 0) << err1.str();
+  std::vector<std::string> single;
+  for (int t = 0; t < 24; ++t) single.push_back(ReadBytes("g" + std::to_string(t) + ".OUT"));
+  ASSERT_EQ(RunBatch(targets, out4, err4, 4), 0) << err4.str();
+  for (int t = 0; t < 24; ++t) {
+    EXPECT_EQ(ReadBytes("g" + std::to_string(t) + ".OUT"), single[t]) << t;
+  }
+  EXPECT_EQ(out4.str(), out1.str());
+  EXPECT_EQ(Lines(out1.str()).size(), 24u);
+}
+
+}  // namespace
+}  // namespace tarvelonda

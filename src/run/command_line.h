@@ -1,0 +1,32 @@
+// The command line: what to run and how. Knows nothing of the windows, so
+// a build without them reads it the same way.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <vector>
+
+namespace tarvelonda {
+
+enum class Mode {
+  kWindows,  // one task with the windows and prompts
+  kBatch,    // many tasks, no screen
+  kExit,     // nothing to run: help, version or a command-line error
+};
+
+struct CommandLine {
+  Mode mode = Mode::kWindows;
+  // What to run: task files or folders. Empty for the working folder.
+  std::vector<std::filesystem::path> paths;
+  int jobs = 0;        // batch threads; 0 is one per core
+  int exitStatus = 0;  // for kExit: 0 after help or version, 2 after an error
+};
+
+// Parses the arguments. Help and the version go to `out`; a command-line
+// error goes to `err` and gives kExit with status 2: an unknown option,
+// more than one path without --batch, --batch without a path, or a path
+// that does not exist.
+CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                             std::ostream& err);
+
+}  // namespace tarvelonda

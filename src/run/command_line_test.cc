@@ -1,0 +1,97 @@
+#include "run/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "task_writer.h"
+
+namespace tarvelonda {
+namespace {
+
+struct Parsed {
+  CommandLine cl;
+  std::string out, err;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "tarvelonda");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  Parsed p{ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err), "", ""};
+  p.out = out.str();
+  p.err = err.str();
+  return p;
+}
+
+TEST(ParseCommandLine, Modes) {
+  ScratchDir dir;
+  WriteBytes("kalkis.tsk", "");
+  std::filesystem::create_directory("varis");
+  struct Case {
+    std::vector<std::string> args;
+    Mode mode;
+    std::vector<std::filesystem::path> paths;
+    int jobs;
+  };
+  const Case cases[] = {
+      {{}, Mode::kWindows, {}, 0},
+      {{"varis"}, Mode::kWindows, {"varis"}, 0},
+      {{"kalkis.tsk"}, Mode::kWindows, {"kalkis.tsk"}, 0},
+      {{"--batch", "kalkis.tsk", "varis"}, Mode::kBatch, {"kalkis.tsk", "varis"}, 0},
+      {{"kalkis.tsk", "--batch", "-j", "3"}, Mode::kBatch, {"kalkis.tsk"}, 3},
+      {{"--batch", "--jobs=1", "--", "kalkis.tsk"}, Mode::kBatch, {"kalkis.tsk"}, 1},
+  };
+  for (const Case& c : cases) {
+    const Parsed p = Parse(c.args);
+    EXPECT_EQ(p.cl.mode, c.mode) << p.err;
+    EXPECT_EQ(p.cl.paths, c.paths);
+    EXPECT_EQ(p.cl.jobs, c.jobs);
+    EXPECT_EQ(p.err, "");
+  }
+}
+
+TEST(ParseCommandLine, ErrorsExitWithStatusTwo) {
+  ScratchDir dir;
+  WriteBytes("kalkis.tsk", "");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--bilinmeyen"}, "BILINMEYEN SECENEK: '--bilinmeyen'"},
+      {{"-x", "kalkis.tsk"}, "BILINMEYEN SECENEK: '-x'"},
+      {{"yok.tsk"}, "YOL BULUNAMADI: 'yok.tsk'"},
+      {{"--batch", "kalkis.tsk", "yok"}, "YOL BULUNAMADI: 'yok'"},
+      {{"--batch"}, "--batch EN AZ BIR GOREV"},
+      {{"kalkis.tsk", "kalkis.tsk"}, "PENCERELI CALISMA TEK GOREV ALIR"},
+      {{"--jobs", "2", "kalkis.tsk"}, "--jobs YALNIZ --batch ILE"},
+      {{"--batch", "--jobs", "-1", "kalkis.tsk"}, "--jobs ICIN 0 YA DA DAHA BUYUK"},
+      {{"--batch", "--jobs", "iki", "kalkis.tsk"}, "SECENEK DEGERI SAYI DEGIL"},
+      {{"--batch", "kalkis.tsk", "--jobs"}, "SECENEK DEGERI EKSIK"},
+  };
+  for (const auto& c : cases) {
+    const Parsed p = Parse(c.args);
+    EXPECT_EQ(p.cl.mode, Mode::kExit) << c.message;
+    EXPECT_EQ(p.cl.exitStatus, 2) << c.message;
+    EXPECT_NE(p.err.find("HATA: " + c.message), std::string::npos) << p.err;
+    EXPECT_NE(p.err.find("tarvelonda --help"), std::string::npos) << p.err;
+    EXPECT_EQ(p.out, "");
+  }
+}
+
+TEST(ParseCommandLine, HelpAndVersion) {
+  const Parsed help = Parse({"--help"});
+  EXPECT_EQ(help.cl.mode, Mode::kExit);
+  EXPECT_EQ(help.cl.exitStatus, 0);
+  for (const char* text : {"KULLANIM", "--batch", "--version", "--jobs", "GOREV_DOSYASI"}) {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
+  }
+  const Parsed version = Parse({"--version"});
+  EXPECT_EQ(version.cl.mode, Mode::kExit);
+  EXPECT_EQ(version.cl.exitStatus, 0);
+  EXPECT_EQ(version.out, std::string("tarvelonda ") + TARVELONDA_VERSION + "\n");
+}
+
+}  // namespace
+}  // namespace tarvelonda

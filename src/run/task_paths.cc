@@ -1,0 +1,60 @@
+#include "run/task_paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "error.h"
+
+namespace tarvelonda {
+
+namespace {
+
+// The named path made absolute and tidy ("./a/../b/" gives "<cwd>/b"); a
+// root keeps its separator.
+std::filesystem::path Absolute(const std::filesystem::path& target) {
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::absolute(target, ec);
+  if (ec) throw Error("CALISMA KLASORU OKUNAMADI (" + ec.message() + ")");
+  path = path.lexically_normal();
+  if (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
+  return path;
+}
+
+bool SameLetters(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+std::filesystem::path PathInDirectory(const std::filesystem::path& dir, const char* name) {
+  std::filesystem::path::string_type text = dir.native();
+  text += std::filesystem::path::preferred_separator;
+  return std::filesystem::path(text) += name;
+}
+
+TaskPaths PathsFor(const std::filesystem::path& target) {
+  if (target.empty()) {
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::current_path(ec);
+    if (ec) throw Error("CALISMA KLASORU OKUNAMADI (" + ec.message() + ")");
+    return {PathInDirectory(dir, kTaskFileName), PathInDirectory(dir, kResultFileName)};
+  }
+  const std::filesystem::path path = Absolute(target);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    return {PathInDirectory(path, kTaskFileName), PathInDirectory(path, kResultFileName)};
+  }
+  // On a file system that ignores case "x.out" is the result "x.OUT" too.
+  if (SameLetters(path.extension().string(), kResultExtension)) {
+    throw Error("GOREV DOSYASI '" + path.string() + "' SONUC DOSYASI UZANTISI (" +
+                kResultExtension + ") TASIYOR; SONUC ONUN UZERINE YAZILIRDI");
+  }
+  std::filesystem::path result = path;
+  result.replace_extension(kResultExtension);
+  return {path, result};
+}
+
+}  // namespace tarvelonda

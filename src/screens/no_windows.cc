@@ -1,0 +1,14 @@
+#include <iostream>
+
+#include "screens/windows.h"
+
+namespace tarvelonda {
+
+int RunWithWindows(const std::filesystem::path&) {
+  std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; YALNIZ --batch ILE CALISIR "
+               "(ORNEK: tarvelonda --batch GOREV.TSK)"
+            << std::endl;
+  return 2;
+}
+
+}  // namespace tarvelonda

@@ -1,0 +1,55 @@
+#include <QApplication>
+#include <cstdlib>
+#include <iostream>
+
+#include "run/run.h"
+#include "screens/qt_screens.h"
+#include "screens/windows.h"
+
+namespace tarvelonda {
+
+namespace {
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+// Qt gives up with a fatal message when it cannot open the display it was
+// told to use; report that in the program's voice instead of aborting.
+void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::cerr << "HATA: EKRAN ACILAMADI; PROGRAM PENCERELERINI ACAMAZ (" << message.toStdString()
+              << ")" << std::endl;
+    std::_Exit(1);
+  }
+  std::cerr << message.toStdString() << std::endl;
+}
+
+}  // namespace
+
+int RunWithWindows(const std::filesystem::path& target) {
+#ifndef _WIN32
+  if (!HasDisplay()) {
+    std::cerr << "HATA: EKRAN YOK (DISPLAY, WAYLAND_DISPLAY VE QT_QPA_PLATFORM TANIMSIZ); "
+                 "PROGRAM PENCERELERINI ACAMAZ. PENCERESIZ CALISMA ICIN: tarvelonda --batch"
+              << std::endl;
+    return 1;
+  }
+#endif
+  qInstallMessageHandler(OnQtMessage);
+  // The command line is ours alone: Qt sees only the program's name.
+  static char name[] = "tarvelonda";
+  static char* argv[] = {name, nullptr};
+  static int argc = 1;
+  QApplication app(argc, argv);
+  // The run ends the program itself; a window closed by hand only hides.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QtScreens screens;
+  return RunProgram(screens, target);
+}
+
+}  // namespace tarvelonda
