@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The program from the outside, with no display: help, version, command-line
+# errors and batch runs under an empty environment.
+# Usage: command_line.sh PROGRAM SOURCE_DIR OUTPUT_DIR gui|nogui
+set -u
+program=$1
+source_dir=$2
+out=$3
+build_kind=$4
+rm -rf "$out"
+mkdir -p "$out"
+cd "$out" || exit 1
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Runs the program with nothing in its environment: no display, no locale.
+# Sets rc; standard output and error go to the named files.
+bare() {
+  local stdout=$1 stderr=$2
+  shift 2
+  env -i "$program" "$@" >"$stdout" 2>"$stderr"
+  rc=$?
+}
+
+bare help.out help.err --help
+[[ $rc == 0 ]] || fail "--help: exit status $rc"
+grep -q "^KULLANIM: tarvelonda" help.out || fail "--help: no usage line"
+[[ -s help.err ]] && fail "--help: wrote to standard error"
+
+bare version.out version.err --version
+expected=$(sed -n 's/^project(tarvelonda VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+[[ $rc == 0 && $(cat version.out) == "tarvelonda $expected" ]] ||
+  fail "--version: status $rc, '$(cat version.out)', expected 'tarvelonda $expected'"
+
+for args in "--renk" "--batch yok.tsk" "yok" "--batch"; do
+  # shellcheck disable=SC2086
+  bare bad.out bad.err $args
+  [[ $rc == 2 ]] || fail "'$args': exit status $rc, expected 2"
+  grep -q "^HATA: " bad.err || fail "'$args': no error message"
+  [[ -s bad.out ]] && fail "'$args': wrote to standard output"
+done
+
+# A batch of good and bad tasks, files and a folder, under an empty
+# environment.
+mkdir -p ornek kosullar
+cp "$source_dir/examples/Tarvelonda.TSK" ornek/
+cp "$source_dir/examples/Tarvelonda.TSK" "kosullar/tam yuk.tsk"
+cp "$source_dir/tests/data/golden.TSK" kosullar/kalkis.TSK
+head -n 30 "$source_dir/examples/Tarvelonda.TSK" >kosullar/kisa.tsk
+printf 'ESKI\r\n' >kosullar/kisa.OUT
+bare batch.out batch.err --batch ornek "kosullar/tam yuk.tsk" kosullar/kisa.tsk kosullar/kalkis.TSK
+[[ $rc == 1 ]] || fail "batch: exit status $rc, expected 1"
+cmp -s ornek/Tarvelonda.OUT "$source_dir/tests/data/example.OUT" || fail "batch: folder result differs"
+cmp -s "kosullar/tam yuk.OUT" "$source_dir/tests/data/example.OUT" || fail "batch: file result differs"
+cmp -s kosullar/kalkis.OUT "$source_dir/tests/data/golden.OUT" || fail "batch: golden result differs"
+[[ $(cat kosullar/kisa.OUT) == $'ESKI\r' ]] || fail "batch: the older result of a bad task changed"
+mapfile -t lines <batch.out
+[[ ${#lines[@]} == 4 ]] || fail "batch: ${#lines[@]} output lines, expected 4"
+read -r status total ns cg passes path <<<"${lines[1]}"
+[[ "$status $total $ns $cg $passes" == "TAMAM 10175.00 41 61.901 3" ]] ||
+  fail "batch: line 2 reads '${lines[1]}'"
+[[ $path == "$out/kosullar/tam yuk.tsk" ]] || fail "batch: path '$path'"
+[[ ${lines[2]} == "HATA "*" $out/kosullar/kisa.tsk" ]] || fail "batch: line 3 reads '${lines[2]}'"
+[[ ${lines[0]} == "TAMAM "* && ${lines[3]} == "TAMAM "* ]] || fail "batch: lines 1 and 4"
+grep -q "^HATA: $out/kosullar/kisa.tsk: GOREV DOSYASI '$out/kosullar/kisa.tsk', SATIR 31: " batch.err ||
+  fail "batch: error line '$(cat batch.err)'"
+
+# Without an argument the windows build needs a display; the build without
+# windows says that it has none.
+mkdir -p plain
+cp "$source_dir/examples/Tarvelonda.TSK" plain/
+(cd plain && env -i "$program" >../plain.out 2>../plain.err)
+rc=$?
+if [[ $build_kind == nogui ]]; then
+  [[ $rc == 2 ]] || fail "no windows: exit status $rc"
+  grep -q "PENCERESIZ DERLENDI" plain.err || fail "no windows: message '$(cat plain.err)'"
+else
+  [[ $rc == 1 ]] || fail "no display: exit status $rc"
+  grep -q "EKRAN YOK" plain.err || fail "no display: message '$(cat plain.err)'"
+fi
+[[ -e plain/Tarvelonda.OUT ]] && fail "no screen: a result file was written"
+
+if ((failures > 0)); then
+  echo "$failures command-line check(s) failed"
+  exit 1
+fi
+echo "command line: all checks passed"

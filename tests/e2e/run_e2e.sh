@@ -73,9 +73,11 @@ answer() {
   return 1
 }
 
+# Starts the program in the folder $1, with the further arguments given.
 start() {
   local dir=$1
-  (cd "$dir" && exec "$program" >"$dir/stdout" 2>"$dir/stderr") &
+  shift
+  (cd "$dir" && exec "$program" "$@" >"$dir/stdout" 2>"$dir/stderr") &
   program_pid=$!
 }
 
@@ -127,6 +129,22 @@ head -c "$(stat -c %s "$dir/Tarvelonda.OUT")" "$source_dir/tests/data/example.OU
   cmp -s - "$dir/Tarvelonda.OUT" || fail "stop: the input section differs"
 tail -c 8 "$dir/Tarvelonda.OUT" | grep -q "00"$'\r\n\r\n'"$" ||
   fail "stop: the file does not end after the total"
+
+# A task file named on the command line, run from another folder: the
+# result is written beside it, named after it.
+dir=$out/named
+mkdir -p "$dir/kosullar"
+cp "$source_dir/examples/Tarvelonda.TSK" "$dir/kosullar/kalkis.tsk"
+start "$dir" kosullar/kalkis.tsk
+answer '^AGIRLIK BILGILER$' ""
+answer '^ $' ""
+answer '^DEVAM BOLUMU$' ""
+answer '^PROGRAM SONU$' ""
+finish 0 "named task file"
+cmp -s "$dir/kosullar/kalkis.OUT" "$source_dir/tests/data/example.OUT" ||
+  fail "named task file: kalkis.OUT differs from tests/data/example.OUT"
+[[ -e $dir/Tarvelonda.OUT || -e $dir/kosullar/Tarvelonda.OUT ]] &&
+  fail "named task file: a Tarvelonda.OUT was written"
 
 # No task file: an error report, exit status 1, no result file.
 dir=$out/missing
