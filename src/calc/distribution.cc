@@ -20,6 +20,8 @@ constexpr double kTolerance = 0.01;
 // ever; this many passes without a new closest approach mean that.
 constexpr long kStallPasses = 10000;
 
+bool IsPlusZero(double v) { return v == 0 && !std::signbit(v); }
+
 std::string LoadName(size_t index, const LoadItem& load) {
   std::string name = "YUK " + std::to_string(index + 1);
   if (load.line > 0) name += " (GOREV DOSYASI SATIR " + std::to_string(load.line) + ")";
@@ -46,27 +48,33 @@ StationRun StationsWithin(const std::vector<double>& x, double start, double end
   return {static_cast<size_t>(first - x.begin()), static_cast<size_t>(last - x.begin())};
 }
 
-// The two loops of a correction pass run hundreds of millions of times in
-// the slowest tasks. They are plain arithmetic over indices below ns, so in
-// the fuzzing build (clang) they go without coverage counters and sanitizer
-// checks, which would slow them down fivefold; the sanitizer build (gcc)
-// still checks them.
-#if defined(__clang__)
-#define TARVELONDA_UNINSTRUMENTED __attribute__((no_sanitize("coverage", "address", "undefined")))
-#else
-#define TARVELONDA_UNINSTRUMENTED
-#endif
-
 // G[1] = 0, G[j + 1] = G[j] + (q[j] + q[j + 1]) / 2: a running trapezoid
-// sum in units of one spacing.
-TARVELONDA_UNINSTRUMENTED void TrapezoidSums(int ns, const double* q, std::vector<double>& g) {
+// sum in units of one spacing, over every station.
+void TrapezoidSums(int ns, const double* q, std::vector<double>& g) {
   ZeroValues(ns, g);
   double* gs = g.data();
   for (int j = 0; j + 1 < ns; ++j) gs[j + 1] = gs[j] + (q[j] + q[j + 1]) / 2;
 }
 
-// q[j] = q[j] + step, clipped at 0; returns whether any value changed.
-TARVELONDA_UNINSTRUMENTED bool AddClipped(int ns, double step, double* q) {
+// The last running trapezoid sum, G[NS], from the pairs that touch a
+// station in `live` (ascending) and in the same order as the full sum. A
+// pair of stations that both hold +0 adds (+0 + +0) / 2 = +0, and adding
+// +0 leaves every sum as it was (the sum starts at +0 and so is never
+// -0), so leaving those pairs out changes no bit.
+double SparseTrapezoidSum(int ns, const double* q, const std::vector<int>& live) {
+  double g = 0;
+  int previous = -2;
+  for (const int j : live) {
+    if (j > 0 && previous != j - 1) g = g + (q[j - 1] + q[j]) / 2;
+    if (j + 1 < ns) g = g + (q[j] + q[j + 1]) / 2;
+    previous = j;
+  }
+  return g;
+}
+
+// q[j] = q[j] + step, clipped at 0, for every station; returns whether any
+// value changed.
+bool AddClipped(int ns, double step, double* q) {
   bool changed = false;
   for (int j = 0; j < ns; ++j) {
     double v = q[j] + step;
@@ -77,11 +85,25 @@ TARVELONDA_UNINSTRUMENTED bool AddClipped(int ns, double step, double* q) {
   return changed;
 }
 
-// A length or coordinate in a message: "12.500 m".
-std::string Metres(double value) {
-  const std::string text = FormatFixed(value, 3, 3);
-  return text.substr(text.find_first_not_of(' ')) + " m";
+// The same for the stations in `live` only, which then keeps those that
+// still carry load. With a negative step a station holding +0 would get
+// +0 again (it is clipped), so the stations left out keep their bits.
+bool AddClippedLive(double step, double* q, std::vector<int>& live) {
+  bool changed = false;
+  size_t kept = 0;
+  for (const int j : live) {
+    double v = q[j] + step;
+    if (v < 0) v = 0;
+    changed |= v != q[j];
+    q[j] = v;
+    if (!IsPlusZero(v)) live[kept++] = j;
+  }
+  live.resize(kept);
+  return changed;
 }
+
+// A length or coordinate in a message, written in full: "12.500 m".
+std::string Metres(double value) { return FormatPlain(value, 3) + " m"; }
 
 }  // namespace
 
@@ -165,14 +187,39 @@ DistributionResult ComputeDistribution(const TaskData& task) {
 
   // Correction: spread the missing or excess weight evenly over the span
   // until the trapezoid integral matches the total weight.
+  //
+  // A pass with a negative step leaves every station that holds +0 at +0,
+  // so such a pass need only visit the stations still carrying load, the
+  // `live` list, and its sum only the pairs that touch them (see
+  // SparseTrapezoidSum). The list is valid after a negative pass; a pass
+  // with a step of 0 or more visits every station and drops the list.
+  //
+  // Work bound: while the step is negative, no value is clipped and at
+  // least one station carries load, a pass lowers the integral by
+  // |f| * (trapezoid weights of the live stations) / (NS - 1), at least
+  // |f| / (2 (NS - 1)), and by at least |f| |L| / (2 (NS - 1)) with |L|
+  // live stations. The updates of those passes therefore add up to at most
+  // 2 (NS - 1) ln(|f0| / 0.01) <= 2 * 1999 * ln(1.8e308 / 0.01), about 2.9
+  // million, for any finite start; clipping ends each station's share once.
+  // kMaxStationUpdates leaves a wide margin above that and only stops
+  // corrections that rounding keeps from converging.
   const double span = r.stationX[ns - 1] - r.stationX[0];
   std::vector<double> g(ns);
+  std::vector<int> live;
+  bool liveValid = false;
   long long updates = 0;
   double closest = HUGE_VAL;
   long lastApproach = 0;
+  bool changed = true;
   for (;;) {
-    TrapezoidSums(ns, q.data(), g);
-    const double integral = (g[ns - 1] * span) / (ns - 1);
+    double sum;
+    if (liveValid) {
+      sum = SparseTrapezoidSum(ns, q.data(), live);
+    } else {
+      TrapezoidSums(ns, q.data(), g);
+      sum = g[ns - 1];
+    }
+    const double integral = (sum * span) / (ns - 1);
     if (!std::isfinite(integral)) {
       throw Error("YUK DAGILIMININ INTEGRALI SAYI SINIRINI ASIYOR");
     }
@@ -182,20 +229,34 @@ DistributionResult ComputeDistribution(const TaskData& task) {
       closest = std::fabs(f);
       lastApproach = r.passes;
     }
+    // The guards look at the balance that the last pass reached first.
+    if (!changed || updates >= kMaxStationUpdates || r.passes - lastApproach > kStallPasses) {
+      throw Error("YUKLER DENGELENEMIYOR: DUZELTME " + std::to_string(r.passes) +
+                  ". GECISTE SONUCA YAKLASMIYOR (TOPLAM YUK = " + FormatPlain(w, 2) +
+                  " t, INTEGRAL = " + FormatPlain(integral, 2) + " t)");
+    }
     if (span == 0) {
       throw Error("HESAP ARALIGININ UZUNLUGU SIFIR (BASLANGIC = BITIM = " +
                   Metres(task.rangeStart) + "); YUK DAGILIMI DUZELTILEMEZ");
     }
     const double step = f / span;
     if (!std::isfinite(step)) throw Error("DUZELTME DEGERI SAYI SINIRINI ASIYOR");
-    const bool changed = AddClipped(ns, step, q.data());
-    ++r.passes;
-    updates += ns;
-    if (!changed || updates >= kMaxStationUpdates || r.passes - lastApproach > kStallPasses) {
-      throw Error("YUKLER DENGELENEMIYOR: DUZELTME " + std::to_string(r.passes) +
-                  ". GECISTE SONUCA YAKLASMIYOR (TOPLAM YUK = " + FormatFixed(w, 6, 2) +
-                  " t, INTEGRAL = " + FormatFixed(integral, 6, 2) + " t)");
+    if (step < 0) {
+      if (!liveValid) {
+        live.clear();
+        for (int j = 0; j < ns; ++j) {
+          if (!IsPlusZero(q[j])) live.push_back(j);
+        }
+        liveValid = true;
+      }
+      updates += static_cast<long long>(live.size());
+      changed = AddClippedLive(step, q.data(), live);
+    } else {
+      updates += ns;
+      changed = AddClipped(ns, step, q.data());
+      liveValid = false;
     }
+    ++r.passes;
   }
   r.stationQ = std::move(q);
 

@@ -16,9 +16,11 @@ struct DistributionResult {
   long passes = 0;               // correction passes run
 };
 
-// Most station updates the correction may make before giving up: a task
-// that needs more cannot be balanced in any useful time.
-constexpr long long kMaxStationUpdates = 1000000000LL;
+// Most station updates the correction may make before giving up. A task
+// that can be balanced needs at most about 2.9 million in its passes with
+// a negative step (the bound is worked out in ComputeDistribution); more
+// than this means rounding keeps the correction from converging.
+constexpr long long kMaxStationUpdates = 50000000LL;
 
 // Samples every load's even intensity at the stations, corrects the station
 // values until their integral is within 0.01 t of the total weight, and

@@ -7,6 +7,8 @@
 #include <random>
 
 #include "error.h"
+#include "report/format.h"
+#include "run/task_file.h"
 #include "task_writer.h"
 
 namespace tarvelonda {
@@ -134,7 +136,7 @@ struct Dense {
   bool ok = false;
 };
 
-Dense DenseReference(const TaskData& t) {
+Dense DenseReference(const TaskData& t, int maxPasses = 100000) {
   const int n = t.loadCount, ns = t.stationCount;
   Dense d;
   double w = 0;
@@ -167,7 +169,7 @@ Dense DenseReference(const TaskData& t) {
     for (int k = 0; k < n; ++k) d.q[j] = d.q[j] + c[k][j];
   }
   std::vector<double> g(ns);
-  for (int pass = 0; pass < 100000; ++pass) {
+  for (int pass = 0; pass < maxPasses; ++pass) {
     double span = d.x[ns - 1] - d.x[0];
     for (int j = 0; j < ns; ++j) g[j] = 0;
     for (int j = 0; j < ns - 1; ++j) g[j + 1] = g[j] + (d.q[j] + d.q[j + 1]) / 2;
@@ -240,5 +242,57 @@ TEST(ComputeDistribution, MatchesTheDenseTableBitForBit) {
   EXPECT_GT(compared, 300);
 }
 
+void ExpectSameAsDense(const TaskData& task, const char* name, int maxPasses) {
+  const Dense d = DenseReference(task, maxPasses);
+  ASSERT_TRUE(d.ok) << name;
+  const DistributionResult r = ComputeDistribution(task);
+  for (int j = 0; j < task.stationCount; ++j) {
+    ASSERT_TRUE(SameBits(r.stationX[j], d.x[j])) << name << " x " << j;
+    ASSERT_TRUE(SameBits(r.stationQ[j], d.q[j])) << name << " q " << j;
+  }
+  ASSERT_TRUE(SameBits(r.centreOfGravity, d.cog)) << name;
+}
+
+// Tasks whose correction takes thousands of passes, most of them over a
+// few stations that still carry load: the passes that skip the stations
+// holding +0 must give the same bits as passes over every station.
+TEST(ComputeDistribution, SlowCorrectionsMatchTheDenseTableBitForBit) {
+  const struct {
+    const char* name;
+    TaskData task;
+    int maxPasses;
+  } cases[] = {
+      {"spike at the end", MakeTask(0, 1999, 2000, {Load(1998.999, 1999, 1000)}), 80000},
+      {"spike at the start", MakeTask(0, 399, 400, {Load(0, 0.001, 500)}), 20000},
+      {"two spikes", MakeTask(0, 299, 300, {Load(0, 0.002, 300), Load(298.999, 299, 700)}), 20000},
+      {"narrow block over the last stations",
+       MakeTask(-10, 489, 500, {Load(485.5, 489, 9000), Load(0, 400, 40)}), 20000},
+      {"negative load left over",
+       MakeTask(0, 100, 201, {Load(0, 100, 100), Load(40, 60, -300), Load(99.9, 100, 800)}),
+       20000},
+      {"enormous range", MakeTask(40, 5.8e30, 300, {Load(39, 41, 3460)}), 200000},
+      {"spike in the middle", MakeTask(0, 999, 1000, {Load(500, 500.001, 2000)}), 40000},
+  };
+  for (const auto& c : cases) ExpectSameAsDense(c.task, c.name, c.maxPasses);
+}
+
+TEST(ComputeDistribution, MessagesWriteNumbersInFull) {
+  EXPECT_EQ(ErrorOf(MakeTask(12345.5, 12345.5, 11, {Load(0, 10, 50)})),
+            "HESAP ARALIGININ UZUNLUGU SIFIR (BASLANGIC = BITIM = 12345.500 m); YUK DAGILIMI "
+            "DUZELTILEMEZ");
+  const std::string hopeless = ErrorOf(MakeTask(0, 7, 7, {Load(0, 7, 7e17)}));
+  EXPECT_EQ(hopeless.find('%'), std::string::npos) << hopeless;
+  EXPECT_NE(hopeless.find("TOPLAM YUK = 700000000000000000.00 t"), std::string::npos) << hopeless;
+}
+
+// Found by fuzzing: a range of 40 m to 5.8e88 m whose loads all stand at
+// the first station balances only after 706,309 passes, at 40 m.
+TEST(ComputeDistribution, EnormousRangeBalancesAsTheDenseTableDoes) {
+  const TaskData task = ReadTaskFile(std::string(TARVELONDA_TEST_DATA) + "/enormous-range.TSK");
+  ExpectSameAsDense(task, "enormous range", 1000000);
+  const DistributionResult r = ComputeDistribution(task);
+  EXPECT_EQ(r.passes, 706309);
+  EXPECT_EQ(FormatFixed(r.centreOfGravity, 3, 3), " 40.000");
+}
 }  // namespace
 }  // namespace tarvelonda

@@ -69,6 +69,14 @@ read -r status total ns cg passes path <<<"${lines[1]}"
 grep -q "^HATA: $out/kosullar/kisa.tsk: GOREV DOSYASI '$out/kosullar/kisa.tsk', SATIR 31: " batch.err ||
   fail "batch: error line '$(cat batch.err)'"
 
+# Found by fuzzing: a task that balances only after 706,309 passes.
+cp "$source_dir/tests/data/enormous-range.TSK" enormous.TSK
+bare enormous.out enormous.err --batch enormous.TSK
+[[ $rc == 0 ]] || fail "enormous range: exit status $rc: $(cat enormous.err)"
+cmp -s enormous.OUT "$source_dir/tests/data/enormous-range.OUT" || fail "enormous range: report differs"
+read -r status total ns cg passes path <enormous.out
+[[ "$status $cg $passes" == "TAMAM 40.000 706309" ]] || fail "enormous range: '$(cat enormous.out)'"
+
 # Without an argument the windows build needs a display; the build without
 # windows says that it has none.
 mkdir -p plain
