@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
     case Mode::kWindows:
       break;
   }
-  return RunWithWindows(cl.paths.empty() ? std::filesystem::path() : cl.paths.front());
+  return RunWithWindows(cl.paths.empty() ? std::filesystem::path() : cl.paths.front(), cl.qtNotes);
 }

@@ -51,6 +51,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   std::vector<std::string> paths;
   bool batch = false;
   int jobs = 0;
+  bool debug = false;
 
   CLI::App app(kDescription, "tarvelonda");
   app.get_formatter()->label("Usage", "KULLANIM");
@@ -72,6 +73,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   app.add_option("-j,--jobs", jobs, "TOPLU CALISMADA AYNI ANDA CALISAN GOREV SAYISI (0: HER\n"
                                     "CEKIRDEK ICIN BIR; VARSAYILAN)")
       ->type_name("SAYI")
+      ->group(kGroup);
+  app.add_flag("--debug", debug,
+               "PENCERE KUTUPHANESININ (Qt) UYARILARINI DA STANDART HATA CIKISINA\n"
+               "YAZAR")
       ->group(kGroup);
   app.add_option("YOL", paths,
                  "GOREV DOSYASI YA DA ICINDE " + std::string(kTaskFileName) + " OLAN KLASOR")
@@ -135,6 +140,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   cl.mode = batch ? Mode::kBatch : Mode::kWindows;
   cl.exitStatus = 0;
   cl.jobs = jobs;
+  cl.qtNotes = debug;
   cl.paths.assign(paths.begin(), paths.end());
   return cl;
 }

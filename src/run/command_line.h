@@ -19,6 +19,7 @@ struct CommandLine {
   // What to run: task files or folders. Empty for the working folder.
   std::vector<std::filesystem::path> paths;
   int jobs = 0;        // batch threads; 0 is one per core
+  bool qtNotes = false;  // --debug: let the toolkit's warnings through
   int exitStatus = 0;  // for kExit: 0 after help or version, 2 after an error
 };
 

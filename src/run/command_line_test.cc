@@ -43,6 +43,8 @@ TEST(ParseCommandLine, Modes) {
       {{"kalkis.tsk", "--batch", "-j", "3"}, Mode::kBatch, {"kalkis.tsk"}, 3},
       {{"--batch", "--jobs=1", "--", "kalkis.tsk"}, Mode::kBatch, {"kalkis.tsk"}, 1},
   };
+  EXPECT_TRUE(Parse({"--debug"}).cl.qtNotes);
+  EXPECT_FALSE(Parse({}).cl.qtNotes);
   for (const Case& c : cases) {
     const Parsed p = Parse(c.args);
     EXPECT_EQ(p.cl.mode, c.mode) << p.err;

@@ -18,20 +18,26 @@ bool HasDisplay() {
   return false;
 }
 
+bool showQtNotes = false;
+
 // Qt gives up with a fatal message when it cannot open the display it was
 // told to use; report that in the program's voice instead of aborting.
+// Qt's errors are passed on; its warnings and notes (a missing
+// XDG_RUNTIME_DIR outside a desktop session, for example) mean nothing to
+// the user and are shown only when asked for.
 void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtFatalMsg) {
     std::cerr << "HATA: EKRAN ACILAMADI; PROGRAM PENCERELERINI ACAMAZ (" << message.toStdString()
               << ")" << std::endl;
     std::_Exit(1);
   }
-  std::cerr << message.toStdString() << std::endl;
+  if (type == QtCriticalMsg || showQtNotes) std::cerr << message.toStdString() << std::endl;
 }
 
 }  // namespace
 
-int RunWithWindows(const std::filesystem::path& target) {
+int RunWithWindows(const std::filesystem::path& target, bool qtNotes) {
+  showQtNotes = qtNotes;
 #ifndef _WIN32
   if (!HasDisplay()) {
     std::cerr << "HATA: EKRAN YOK (DISPLAY, WAYLAND_DISPLAY VE QT_QPA_PLATFORM TANIMSIZ); "

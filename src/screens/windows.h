@@ -8,7 +8,8 @@
 namespace tarvelonda {
 
 // Runs the task named by `target` (empty: the working folder) with the
-// windows; returns the process exit status.
-int RunWithWindows(const std::filesystem::path& target);
+// windows; returns the process exit status. `qtNotes` lets the toolkit's
+// own warnings through to standard error; its errors always are.
+int RunWithWindows(const std::filesystem::path& target, bool qtNotes);
 
 }  // namespace tarvelonda

@@ -131,11 +131,15 @@ tail -c 8 "$dir/Tarvelonda.OUT" | grep -q "00"$'\r\n\r\n'"$" ||
   fail "stop: the file does not end after the total"
 
 # A task file named on the command line, run from another folder: the
-# result is written beside it, named after it.
+# result is written beside it, named after it. Outside a desktop session
+# (no XDG_RUNTIME_DIR) standard error stays empty: Qt's notes stay out.
 dir=$out/named
 mkdir -p "$dir/kosullar"
 cp "$source_dir/examples/Tarvelonda.TSK" "$dir/kosullar/kalkis.tsk"
+saved_runtime=$XDG_RUNTIME_DIR
+unset XDG_RUNTIME_DIR
 start "$dir" kosullar/kalkis.tsk
+export XDG_RUNTIME_DIR=$saved_runtime
 answer '^AGIRLIK BILGILER$' ""
 answer '^ $' ""
 answer '^DEVAM BOLUMU$' ""
@@ -145,6 +149,7 @@ cmp -s "$dir/kosullar/kalkis.OUT" "$source_dir/tests/data/example.OUT" ||
   fail "named task file: kalkis.OUT differs from tests/data/example.OUT"
 [[ -e $dir/Tarvelonda.OUT || -e $dir/kosullar/Tarvelonda.OUT ]] &&
   fail "named task file: a Tarvelonda.OUT was written"
+[[ -s $dir/stderr ]] && fail "named task file: standard error holds '$(cat "$dir/stderr")'"
 
 # No task file: an error report, exit status 1, no result file.
 dir=$out/missing
