@@ -111,7 +111,7 @@ void ZeroValues(int count, std::vector<double>& table) {
   std::fill(table.begin(), table.begin() + count, 0.0);
 }
 
-DistributionResult ComputeDistribution(const TaskData& task) {
+DistributionResult ComputeDistribution(const TaskData& task, long long maxStationUpdates) {
   const int ns = task.stationCount;
   if (ns < 2) {
     throw Error("KESIT SAYISI " + std::to_string(ns) + "; EN AZ 2 KESIT GEREKLI");
@@ -230,7 +230,7 @@ DistributionResult ComputeDistribution(const TaskData& task) {
       lastApproach = r.passes;
     }
     // The guards look at the balance that the last pass reached first.
-    if (!changed || updates >= kMaxStationUpdates || r.passes - lastApproach > kStallPasses) {
+    if (!changed || updates >= maxStationUpdates || r.passes - lastApproach > kStallPasses) {
       throw Error("YUKLER DENGELENEMIYOR: DUZELTME " + std::to_string(r.passes) +
                   ". GECISTE SONUCA YAKLASMIYOR (TOPLAM YUK = " + FormatPlain(w, 2) +
                   " t, INTEGRAL = " + FormatPlain(integral, 2) + " t)");

@@ -28,7 +28,9 @@ constexpr long long kMaxStationUpdates = 50000000LL;
 // printed digits never change. Throws Error for a load of zero length, a
 // correction over a zero span, loads that cannot be balanced, a result
 // that is not finite, and all corrected values zero.
-DistributionResult ComputeDistribution(const TaskData& task);
+// `maxStationUpdates` is there for tests of the guard.
+DistributionResult ComputeDistribution(const TaskData& task,
+                                       long long maxStationUpdates = kMaxStationUpdates);
 
 // Sets the first `count` entries of `table` to 0.
 void ZeroValues(int count, std::vector<double>& table);

@@ -117,6 +117,23 @@ TEST(ComputeDistribution, FailuresAreReportedNotComputed) {
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.task), c.message);
 }
 
+TEST(ComputeDistribution, TheUpdateLimitLooksAtTheBalanceReachedFirst) {
+  // One pass over 11 stations balances this task: a limit of 11 updates is
+  // reached by the very pass that balances it.
+  const TaskData oneShot = MakeTask(0, 10, 11, {Load(0, 10, 50), Load(4, 6, 20)});
+  EXPECT_EQ(ComputeDistribution(oneShot, 11).passes, 1);
+  // This one needs 22 passes over its 11 loaded stations.
+  const TaskData ramps = MakeTask(0, 40, 41, {Load(10, 20, 100)});
+  EXPECT_EQ(ComputeDistribution(ramps, 22 * 11).passes, 22);
+  try {
+    ComputeDistribution(ramps, 21 * 11);
+    FAIL() << "the limit was not applied";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("YUKLER DENGELENEMIYOR: DUZELTME 21. GECISTE", 0), 0u)
+        << e.what();
+  }
+}
+
 TEST(ComputeDistribution, HopelessCorrectionsEndWithAnError) {
   const TaskData cases[] = {
       MakeTask(10, 0, 11, {Load(0, 10, 50)}),  // range end before its start

@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "report/format.h"
+#include "run/file_kind.h"
 
 namespace tarvelonda {
 
@@ -100,9 +101,12 @@ std::string ResultSectionText(const TaskData& task, const DistributionResult& re
 
 void CreateResultFile(const std::filesystem::path& path, ResultFile& file) {
   file.path = path;
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    throw Error("SONUC DOSYASI '" + path.string() + "' OLUSTURULAMADI: AYNI ADLI BIR KLASOR VAR");
+  // Writing into a pipe or a device could wait for ever or go nowhere; a
+  // link to an ordinary file is written through.
+  const std::string kind = NotRegularFile(path);
+  if (!kind.empty()) {
+    throw Error("SONUC DOSYASI '" + path.string() + "' OLUSTURULAMADI: BU AD " + kind +
+                "; SIRADAN BIR DOSYA OLMALI");
   }
   file.stream.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
   if (!file.stream) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "error.h"
 #include "run/task_file.h"
 #include "task_writer.h"
@@ -41,24 +45,53 @@ TEST(ResultFile, LoadRowsAndTheEmptyTotal) {
             std::string::npos);
 }
 
-TEST(ResultFile, UnwritableFilesAreErrors) {
+TEST(ResultFile, AnythingButAnOrdinaryFileIsRefusedBeforeWriting) {
   ScratchDir dir;
-  const TaskData task = MakeTask(0, 40, 5, {{0, 40, 80, "A", 0}});
-  std::filesystem::create_directory(dir.path() / "Tarvelonda.OUT");
-  ResultFile file;
-  EXPECT_THROW(CreateResultFile(dir.path() / "Tarvelonda.OUT", file), Error);
-
-  if (std::filesystem::exists("/dev/full")) {
-    std::filesystem::create_symlink("/dev/full", dir.path() / "full.OUT");
-    ResultFile full;
-    CreateResultFile(dir.path() / "full.OUT", full);
+  std::filesystem::create_directory("klasor.OUT");
+  std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+      {"klasor.OUT", "BIR KLASOR"}};
+#ifndef _WIN32
+  ASSERT_EQ(mkfifo("boru.OUT", 0600), 0);
+  cases.push_back({"boru.OUT", "BIR ADLANDIRILMIS BORU (FIFO)"});
+  for (const char* device : {"/dev/full", "/dev/null"}) {
+    const std::filesystem::path link = std::filesystem::path(device).filename().string() + ".OUT";
+    std::filesystem::create_symlink(device, link);
+    cases.push_back({link, "BIR KARAKTER AYGITI"});
+  }
+#endif
+  for (const auto& [path, kind] : cases) {
+    ResultFile file;
     try {
-      WriteInputSection(full, task);
-      FAIL() << "writing to /dev/full succeeded";
+      CreateResultFile(path, file);
+      ADD_FAILURE() << path;
     } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "SONUC DOSYASI '" + (dir.path() / "full.OUT").string() + "' YAZILAMADI");
+      EXPECT_EQ(std::string(e.what()), "SONUC DOSYASI '" + path.string() +
+                                           "' OLUSTURULAMADI: BU AD " + kind +
+                                           "; SIRADAN BIR DOSYA OLMALI");
     }
+  }
+
+  // A link to an ordinary file is written through.
+  WriteBytes("gercek.OUT", "ESKI");
+  std::filesystem::create_symlink("gercek.OUT", "bag.OUT");
+  ResultFile file;
+  CreateResultFile("bag.OUT", file);
+  WriteInputSection(file, MakeTask(0, 40, 5, {}));
+  file.stream.close();
+  EXPECT_TRUE(std::filesystem::is_symlink("bag.OUT"));
+  EXPECT_TRUE(ReadBytes("gercek.OUT").ends_with("TOPLAM YUK =      0.00\r\n\r\n"));
+}
+
+TEST(ResultFile, AFailedWriteIsAnError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ResultFile full;
+  full.path = "full.OUT";
+  full.stream.open("/dev/full", std::ios::binary | std::ios::out);
+  try {
+    WriteInputSection(full, MakeTask(0, 40, 5, {{0, 40, 80, "A", 0}}));
+    FAIL() << "writing to /dev/full succeeded";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "SONUC DOSYASI 'full.OUT' YAZILAMADI");
   }
 }
 

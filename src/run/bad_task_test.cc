@@ -186,13 +186,15 @@ TEST(ResultFileFaults, UnwritableResultEndsTheRun) {
     EXPECT_TRUE(screens.Calls("1 ").empty());
   }
   if (std::filesystem::exists("/dev/full")) {
+    // A device is refused before anything is shown or written.
     ScratchDir dir;
     WriteBytes("Tarvelonda.TSK", task);
     std::filesystem::create_symlink("/dev/full", "Tarvelonda.OUT");
     RecordingScreens screens({"H", "H"});
     EXPECT_EQ(RunProgram(screens), 1);
     ASSERT_EQ(screens.errors.size(), 1u);
-    EXPECT_NE(screens.errors[0].find("YAZILAMADI"), std::string::npos);
+    EXPECT_NE(screens.errors[0].find("BIR KARAKTER AYGITI"), std::string::npos);
+    EXPECT_TRUE(screens.Calls("1 ").empty());
   }
 }
 

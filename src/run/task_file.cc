@@ -2,10 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
-#include <sstream>
+#include <optional>
+#include <streambuf>
 
 #include "error.h"
+#include "run/file_kind.h"
 
 namespace tarvelonda {
 
@@ -16,6 +19,9 @@ constexpr int kLinesBeforeTitle = 13;
 constexpr int kLinesBeforeRange = 9;
 constexpr int kLinesBeforeLoadCount = 4;
 constexpr int kLinesBeforeLoads = 8;
+
+// Longest value line read; a longer one is refused rather than held.
+constexpr size_t kLongestValueLine = size_t{1} << 20;
 
 // Longest piece of a bad field quoted back in a message.
 constexpr size_t kQuoteLimit = 40;
@@ -36,89 +42,116 @@ std::string Describe(FieldName f) {
 
 // The form is read as one stream with a current position, the way it was
 // meant to be read: skipping lines, and reading comma-separated fields that
-// may run over line ends.
+// may run over line ends. Characters come one at a time from a stream
+// buffer, so a skipped line is never held and reading stops after the last
+// value the form needs.
 struct Form {
-  std::string_view text;
+  std::streambuf& in;
   const std::string& fileName;
-  size_t pos = 0;
+  // For a file: its size when it was opened. Reaching the end before that
+  // many bytes means the read stopped short.
+  std::optional<std::uintmax_t> size;
+  std::uintmax_t consumed = 0;
   int line = 1;       // line of the next character
   int fieldLine = 0;  // line where the last field read began
+  size_t lineUsed = 0;  // characters of the current line read into fields
 };
+
+constexpr int kEnd = std::char_traits<char>::eof();
 
 [[noreturn]] void Fail(const Form& form, int line, const std::string& what) {
   throw Error("GOREV DOSYASI '" + form.fileName + "', SATIR " + std::to_string(line) + ": " + what);
 }
 
-bool AtEnd(const Form& form) { return form.pos >= form.text.size(); }
-
-// Length of the line end at the position: lines may end with CR LF, LF or
-// a lone CR.
-size_t LineEndLength(const Form& form) {
-  const char c = form.text[form.pos];
-  if (c == '\n') return 1;
-  if (c == '\r') {
-    return form.pos + 1 < form.text.size() && form.text[form.pos + 1] == '\n' ? 2 : 1;
+// The next character, not consumed, or kEnd.
+int Peek(Form& form) {
+  const int c = form.in.sgetc();
+  if (c == kEnd && form.size && form.consumed < *form.size) {
+    Fail(form, form.line,
+         "DOSYA EKSIK OKUNDU (" + std::to_string(form.consumed) + " / " +
+             std::to_string(*form.size) + " BAYT)");
   }
-  return 0;
+  return c;
 }
 
+void Bump(Form& form) {
+  form.in.sbumpc();
+  ++form.consumed;
+}
+
+bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
+
+// Lines may end with CR LF, LF or a lone CR.
 void ConsumeLineEnd(Form& form) {
-  if (AtEnd(form)) return;
-  form.pos += LineEndLength(form);
+  const int c = Peek(form);
+  if (c == kEnd) return;
+  Bump(form);
+  if (c == '\r' && Peek(form) == '\n') Bump(form);
   ++form.line;
+  form.lineUsed = 0;
 }
 
-bool AtFieldEnd(const Form& form) {
-  return AtEnd(form) || form.text[form.pos] == ',' || LineEndLength(form) > 0;
-}
+bool AtFieldEnd(int c) { return c == kEnd || c == ',' || IsLineEnd(c); }
 
 void SkipLines(Form& form, int count, const char* what) {
   for (int i = 0; i < count; ++i) {
-    if (AtEnd(form))
-      Fail(form, form.line, std::string("DOSYA BEKLENENDEN ONCE BITTI (") + what + ")");
-    while (!AtEnd(form) && LineEndLength(form) == 0) ++form.pos;
+    int c = Peek(form);
+    if (c == kEnd) Fail(form, form.line, std::string("DOSYA BEKLENENDEN ONCE BITTI (") + what + ")");
+    while (c != kEnd && !IsLineEnd(c)) {
+      Bump(form);
+      c = Peek(form);
+    }
     ConsumeLineEnd(form);
   }
 }
 
+// Takes the next character of a value line into a field, keeping the line
+// within the bound that holds memory down.
+void Use(Form& form) {
+  if (++form.lineUsed > kLongestValueLine) {
+    Fail(form, form.line, "SATIR 1 MiB'TAN UZUN; DEGER SATIRLARI BU KADAR UZUN OLAMAZ");
+  }
+  Bump(form);
+}
+
 // Reads one field: leading blanks are skipped; a field in double quotes
-// keeps its commas; the comma or line end after it is consumed.
-std::string ReadText(Form& form, FieldName what) {
-  while (!AtEnd(form) && IsBlank(form.text[form.pos])) ++form.pos;
-  if (AtEnd(form)) {
+// keeps its commas; the comma or line end after it is consumed. A NUL byte
+// is refused unless `nulAllowed`: it would cut the text on screen.
+std::string ReadText(Form& form, FieldName what, bool nulAllowed = false) {
+  int c = Peek(form);
+  while (c != kEnd && IsBlank(static_cast<char>(c))) {
+    Use(form);
+    c = Peek(form);
+  }
+  if (c == kEnd) {
     Fail(form, form.line, "DOSYA BEKLENENDEN ONCE BITTI (" + Describe(what) + " BEKLENIYORDU)");
   }
   form.fieldLine = form.line;
   std::string field;
-  if (form.text[form.pos] == '"') {
-    const size_t open = form.pos;
-    size_t close = open + 1;
-    while (close < form.text.size() && form.text[close] != '"' && form.text[close] != '\n' &&
-           form.text[close] != '\r') {
-      ++close;
+  if (c == '"') {
+    Use(form);
+    // A quoted field ends at its closing quote, on the same line.
+    for (c = Peek(form); c != kEnd && c != '"' && !IsLineEnd(c); c = Peek(form)) {
+      field += static_cast<char>(c);
+      Use(form);
     }
-    if (close >= form.text.size() || form.text[close] != '"') {
-      Fail(form, form.fieldLine, "TIRNAK KAPATILMAMIS (" + Describe(what) + ")");
-    }
-    field.assign(form.text.substr(open + 1, close - open - 1));
+    if (c != '"') Fail(form, form.fieldLine, "TIRNAK KAPATILMAMIS (" + Describe(what) + ")");
+    Use(form);
     // Whatever follows the closing quote up to the delimiter is dropped.
-    form.pos = close + 1;
-    while (!AtFieldEnd(form)) ++form.pos;
+    for (c = Peek(form); !AtFieldEnd(c); c = Peek(form)) Use(form);
   } else {
-    const size_t begin = form.pos;
-    while (!AtFieldEnd(form)) ++form.pos;
-    size_t end = form.pos;
-    while (end > begin && IsBlank(form.text[end - 1])) --end;
-    field.assign(form.text.substr(begin, end - begin));
-  }
-  if (!AtEnd(form)) {
-    if (form.text[form.pos] == ',') {
-      ++form.pos;
-    } else {
-      ConsumeLineEnd(form);
+    for (; !AtFieldEnd(c); c = Peek(form)) {
+      field += static_cast<char>(c);
+      Use(form);
     }
+    while (!field.empty() && IsBlank(field.back())) field.pop_back();
   }
-  if (field.find('\0') != std::string::npos) {
+  if (c == ',') {
+    Use(form);
+  } else {
+    ConsumeLineEnd(form);
+  }
+  if (!nulAllowed && field.find('\0') != std::string::npos) {
     Fail(form, form.fieldLine,
          "ALANDA NUL KARAKTERI VAR; DOSYA METIN DOSYASI DEGIL (" + Describe(what) + ")");
   }
@@ -185,11 +218,13 @@ double ReadWhole(Form& form, FieldName what, double low, double high, const char
 
 }  // namespace
 
-TaskData ParseTaskText(std::string_view text, const std::string& fileName) {
-  Form form{text, fileName};
+TaskData ParseTaskStream(std::streambuf& in, const std::string& fileName,
+                         std::optional<std::uintmax_t> size) {
+  Form form{in, fileName, size};
   TaskData task;
   SkipLines(form, kLinesBeforeTitle, "BASLIK SATIRLARI");
-  task.title = ReadText(form, "GEMI ADI / BASLIK");
+  // The title is never used, so any byte may stand in it.
+  task.title = ReadText(form, "GEMI ADI / BASLIK", true);
   SkipLines(form, kLinesBeforeRange, "ACIKLAMA SATIRLARI");
   task.rangeStart = ReadNumber(form, "HESAP ARALIGI BASLANGICI");
   task.rangeEnd = ReadNumber(form, "HESAP ARALIGI BITISI");
@@ -221,21 +256,48 @@ TaskData ParseTaskText(std::string_view text, const std::string& fileName) {
   return task;
 }
 
+namespace {
+
+// A stream buffer over text already in memory.
+class TextBuffer : public std::streambuf {
+ public:
+  explicit TextBuffer(std::string_view text) {
+    char* p = const_cast<char*>(text.data());
+    setg(p, p, p + text.size());
+  }
+};
+
+}  // namespace
+
+TaskData ParseTaskText(std::string_view text, const std::string& fileName) {
+  TextBuffer buffer(text);
+  return ParseTaskStream(buffer, fileName, std::nullopt);
+}
+
 TaskData ReadTaskFile(const std::filesystem::path& path) {
+  const std::string name = path.string();
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    throw Error("GOREV DOSYASI '" + path.string() + "' BULUNAMADI");
+  if (!std::filesystem::exists(path, ec)) throw Error("GOREV DOSYASI '" + name + "' BULUNAMADI");
+  // Only an ordinary file is read: a pipe or a device could keep the run
+  // waiting or feed it without end.
+  const std::string kind = NotRegularFile(path);
+  if (!kind.empty()) {
+    throw Error("GOREV DOSYASI '" + name + "' " + kind + "; SIRADAN BIR DOSYA OLMALI");
   }
-  if (std::filesystem::is_directory(path, ec)) {
-    throw Error("GOREV DOSYASI '" + path.string() + "' BIR KLASOR; DOSYA OLMALI");
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) throw Error("GOREV DOSYASI '" + name + "' OKUNAMADI (" + ec.message() + ")");
+  std::filebuf in;
+  if (!in.open(path, std::ios::in | std::ios::binary)) {
+    throw Error("GOREV DOSYASI '" + name + "' ACILAMADI");
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("GOREV DOSYASI '" + path.string() + "' ACILAMADI");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw Error("GOREV DOSYASI '" + path.string() + "' OKUNAMADI");
-  in.close();
-  return ParseTaskText(text.view(), path.string());
+  try {
+    TaskData task = ParseTaskStream(in, name, size);
+    in.close();
+    return task;
+  } catch (const std::ios_base::failure& e) {
+    // The stream buffer reports a failed read by throwing.
+    throw Error("GOREV DOSYASI '" + name + "' OKUNAMADI (" + e.what() + ")");
+  }
 }
 
 }  // namespace tarvelonda

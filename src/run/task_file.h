@@ -1,7 +1,10 @@
 // Reading the task file, a fill-in form whose values stand on fixed lines.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -9,10 +12,17 @@
 
 namespace tarvelonda {
 
-// Reads the whole task file at `path` and closes it. Throws Error naming
-// the path and the line for a missing file, a file that ends early, or a
-// value that is not what the form asks for.
+// Reads the task file at `path` up to the last value the form needs and
+// closes it. Throws Error naming the path and the line for a missing file,
+// one that is not an ordinary file (a folder, a pipe, a device), a read
+// that fails or stops short, a file that ends early, a value line longer
+// than 1 MiB, or a value that is not what the form asks for.
 TaskData ReadTaskFile(const std::filesystem::path& path);
+
+// Reads the form from a stream buffer; `size`, for a file, is its size
+// when it was opened, so that a read that stops short is an error.
+TaskData ParseTaskStream(std::streambuf& in, const std::string& fileName,
+                         std::optional<std::uintmax_t> size = std::nullopt);
 
 // The same on text already in memory; `fileName` only goes into messages.
 TaskData ParseTaskText(std::string_view text, const std::string& fileName);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "error.h"
 #include "task_writer.h"
 
@@ -194,6 +198,141 @@ TEST(ReadTaskFile, MissingFileNamesThePath) {
   }
   WriteBytes(path, FormText(Form{}));
   EXPECT_EQ(ReadTaskFile(path).loads.size(), 1u);
+}
+
+TEST(ReadTaskFile, OnlyAnOrdinaryFileIsRead) {
+  ScratchDir dir;
+  std::filesystem::create_directory("klasor.TSK");
+  std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+      {dir.path() / "klasor.TSK", "BIR KLASOR"}};
+#ifndef _WIN32
+  // A pipe with no writer would block the open for ever; a device would
+  // feed the reader without end.
+  ASSERT_EQ(mkfifo("boru.TSK", 0600), 0);
+  cases.push_back({dir.path() / "boru.TSK", "BIR ADLANDIRILMIS BORU (FIFO)"});
+  for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+    if (std::filesystem::exists(device)) cases.push_back({device, "BIR KARAKTER AYGITI"});
+  }
+  std::filesystem::create_symlink("/dev/zero", "sifir.TSK");
+  cases.push_back({dir.path() / "sifir.TSK", "BIR KARAKTER AYGITI"});
+#endif
+  for (const auto& [path, kind] : cases) {
+    try {
+      ReadTaskFile(path);
+      ADD_FAILURE() << path;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "GOREV DOSYASI '" + path.string() + "' " + kind + "; SIRADAN BIR DOSYA OLMALI");
+    }
+  }
+}
+
+// A stream of `lead` bytes of `filler`, then `text`, then `tail` bytes of
+// `filler` (without end when `tail` is negative), made up as it is read and
+// never held.
+class MadeUpStream : public std::streambuf {
+ public:
+  MadeUpStream(long long lead, std::string text, long long tail, char filler = ' ')
+      : lead_(lead), text_(std::move(text)), tail_(tail), chunk_(65536, filler) {}
+  long long tailChunksRead = 0;
+
+ protected:
+  int_type underflow() override {
+    if (lead_ > 0) return Serve(lead_);
+    if (!textServed_) {
+      textServed_ = true;
+      if (!text_.empty()) {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+        return traits_type::to_int_type(text_[0]);
+      }
+    }
+    if (tail_ == 0) return traits_type::eof();
+    ++tailChunksRead;
+    if (tail_ < 0) {
+      setg(chunk_.data(), chunk_.data(), chunk_.data() + chunk_.size());
+      return traits_type::to_int_type(chunk_[0]);
+    }
+    return Serve(tail_);
+  }
+
+ private:
+  int_type Serve(long long& left) {
+    const long long n = std::min(left, static_cast<long long>(chunk_.size()));
+    left -= n;
+    setg(chunk_.data(), chunk_.data(), chunk_.data() + n);
+    return traits_type::to_int_type(chunk_[0]);
+  }
+  long long lead_;
+  std::string text_;
+  long long tail_;
+  std::string chunk_;
+  bool textServed_ = false;
+};
+
+TEST(ReadTaskFile, ReadingStopsAfterTheLastLoad) {
+  MadeUpStream endless(0, FormText(Form{}), -1, 'x');
+  EXPECT_EQ(ParseTaskStream(endless, "T.TSK").loads.size(), 1u);
+  EXPECT_EQ(endless.tailChunksRead, 0);
+}
+
+TEST(ReadTaskFile, SkippedLinesOfAnyLengthArePassedOver) {
+  // 64 MiB of blanks in front of the first header line: far more than a
+  // value line may hold, and never held.
+  MadeUpStream longFirstLine(64LL << 20, FormText(Form{}), 0);
+  EXPECT_EQ(ParseTaskStream(longFirstLine, "T.TSK").loads[0].description, "AMBAR 1");
+}
+
+TEST(ReadTaskFile, AValueLineOverOneMebibyteIsRefused) {
+  Form form;
+  form.loads = {"0,40,80," + std::string((1 << 20) - 8, 'A')};
+  EXPECT_EQ(Parse(form).loads[0].description.size(), size_t{(1 << 20) - 8});
+  form.loads = {"0,40,80," + std::string(1 << 20, 'A')};
+  EXPECT_EQ(ParseError(FormText(form)),
+            "GOREV DOSYASI 'T.TSK', SATIR 38: SATIR 1 MiB'TAN UZUN; DEGER SATIRLARI BU KADAR UZUN "
+            "OLAMAZ");
+}
+
+TEST(ReadTaskFile, AReadThatStopsShortIsAnError) {
+  Form form;
+  form.finalLineEnd = false;
+  const std::string text = FormText(form);
+  MadeUpStream whole(0, text, 0);
+  EXPECT_EQ(ParseTaskStream(whole, "T.TSK", text.size()).loads[0].description, "AMBAR 1");
+  // The file said it held more than could be read.
+  MadeUpStream cut(0, text.substr(0, text.size() - 2), 0);
+  try {
+    ParseTaskStream(cut, "T.TSK", text.size());
+    FAIL() << "a shortened description was taken";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "GOREV DOSYASI 'T.TSK', SATIR 38: DOSYA EKSIK OKUNDU (" +
+                                         std::to_string(text.size() - 2) + " / " +
+                                         std::to_string(text.size()) + " BAYT)");
+  }
+}
+
+TEST(ReadTaskFile, AFailedReadIsAnError) {
+  // On Linux reading a process's own memory from offset 0 fails with EIO,
+  // although the file looks ordinary.
+  const std::filesystem::path mem = "/proc/self/mem";
+  if (!std::filesystem::is_regular_file(mem)) GTEST_SKIP() << "no /proc/self/mem";
+  try {
+    ReadTaskFile(mem);
+    FAIL() << "the read error went unnoticed";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("GOREV DOSYASI '/proc/self/mem' OKUNAMADI", 0), 0u)
+        << e.what();
+  }
+}
+
+TEST(ReadTaskFile, TitleMayHoldAnyByteTabsAreBlanksAroundFields) {
+  Form form;
+  form.title = std::string("GEMI\0ADI", 8);
+  form.loads = {"\t0\t,40,\t80 ,\tAMBAR\t1\t"};
+  const TaskData t = Parse(form);
+  EXPECT_EQ(t.title, std::string("GEMI\0ADI", 8));
+  EXPECT_EQ(t.loads[0].start, 0);
+  EXPECT_EQ(t.loads[0].weight, 80);
+  EXPECT_EQ(t.loads[0].description, "AMBAR\t1");
 }
 
 }  // namespace

@@ -69,6 +69,15 @@ read -r status total ns cg passes path <<<"${lines[1]}"
 grep -q "^HATA: $out/kosullar/kisa.tsk: GOREV DOSYASI '$out/kosullar/kisa.tsk', SATIR 31: " batch.err ||
   fail "batch: error line '$(cat batch.err)'"
 
+# A named pipe and devices as task files end at once with a clear error.
+mkfifo boru.TSK
+for task in boru.TSK /dev/zero /dev/urandom; do
+  timeout 10 env -i "$program" --batch "$task" >device.out 2>device.err
+  rc=$?
+  [[ $rc == 1 ]] || fail "$task as task file: exit status $rc"
+  grep -q "SIRADAN BIR DOSYA OLMALI" device.err || fail "$task as task file: '$(cat device.err)'"
+done
+
 # Found by fuzzing: a task that balances only after 706,309 passes.
 cp "$source_dir/tests/data/enormous-range.TSK" enormous.TSK
 bare enormous.out enormous.err --batch enormous.TSK
