@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "screens/recording_screens.h"
 #include "task_writer.h"
 
@@ -68,6 +70,39 @@ TEST(RunLoadDistribution, ZeroLengthLoadFailsAfterTheInputSection) {
   const std::string out = ReadBytes("Tarvelonda.OUT");
   EXPECT_EQ(out, InputSectionOf(out));
   EXPECT_TRUE(out.ends_with("TOPLAM YUK =     85.00\r\n\r\n"));
+}
+
+// Each section reaches the disk before the user is asked anything about
+// it: the input section by the first question, the whole report by the
+// graph's pause.
+TEST(RunLoadDistribution, SectionsAreOnDiskBeforeThePromptsThatFollowThem) {
+  ScratchDir dir;
+  std::filesystem::copy_file(kGoldenTask, "Tarvelonda.TSK");
+  const std::string golden = ReadBytes(kGoldenResult);
+  std::map<std::string, std::string> seen;
+  RecordingScreens screens({"H", "H", "", ""});
+  screens.onAsk = [&](const std::string& title) { seen[title] = ReadBytes("Tarvelonda.OUT"); };
+  ASSERT_EQ(RunProgram(screens), 0);
+  EXPECT_EQ(seen["AGIRLIK BILGILER"], InputSectionOf(golden));
+  EXPECT_EQ(seen[" "], InputSectionOf(golden));
+  EXPECT_EQ(seen["DEVAM BOLUMU"], golden);
+  EXPECT_EQ(seen["PROGRAM SONU"], golden);
+}
+
+TEST(RunLoadDistribution, StationCountAboveCapacityShowsTheCapacity) {
+  ScratchDir dir;
+  Form form;
+  form.range = "0,40,2500";
+  WriteBytes("Tarvelonda.TSK", FormText(form));
+  RecordingScreens screens({"H", "H", "", ""});
+  ASSERT_EQ(RunProgram(screens), 0);
+  const std::string out = ReadBytes("Tarvelonda.OUT");
+  EXPECT_NE(out.find("\r\n(NS = 2000 KESITE YAYILMIS)\r\n"), std::string::npos);
+  EXPECT_NE(out.find("\r\n 2000    40.000"), std::string::npos);
+  EXPECT_EQ(out.find("\r\n 2001 "), std::string::npos);
+  EXPECT_EQ(screens.Calls("2 SetCaption"),
+            std::vector<std::string>{"2 SetCaption [ 2000 KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)]"});
+  EXPECT_EQ(screens.Calls("2 PrintText [ 2000 KESITTE").size(), 1u);
 }
 
 TEST(RunLoadDistribution, NamedTaskFileWritesBesideItAndSaysWhere) {

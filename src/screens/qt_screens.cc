@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +25,7 @@ namespace {
 constexpr int kTwipsPerInch = 1440;
 constexpr int kPromptWidthPixels = 460;
 constexpr int kTitleBarMargin = 60;  // room for the title bar's buttons
+constexpr int kFrameAllowance = 8;   // a window frame's usual width, each side
 
 // A point in the window's client area for (x, y) in the given user scale,
 // or false when the scale has no width or height.
@@ -135,6 +139,32 @@ PromptDialog::PromptDialog(const QString& prompt, const QString& title, const QS
   setObjectName("PromptDialog");
   setWindowTitle(title);
   auto* layout = new QVBoxLayout(this);
+
+  // The step prompts carry the load's data in the title. The dialog grows
+  // to show it in the title bar, but never beyond the screen; a title that
+  // does not fit there is also shown whole inside the dialog, wrapped.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  // Room for a window frame of the usual size on either side.
+  const int screenWidth = (screen ? screen->availableGeometry().width() : 1024) - 2 * kFrameAllowance;
+  const int titleWidth = QFontMetrics(font()).horizontalAdvance(title) + 2 * kTitleBarMargin;
+  const int width = std::clamp(titleWidth, std::min(kPromptWidthPixels, screenWidth), screenWidth);
+  if (titleWidth > width) {
+    auto* full = new QPlainTextEdit(title, this);
+    full->setObjectName("title");
+    full->setReadOnly(true);
+    full->setFrameShape(QFrame::NoFrame);
+    full->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    full->viewport()->setAutoFillBackground(false);
+    full->setFocusPolicy(Qt::NoFocus);
+    // As many lines as the wrapped title needs, up to six; a longer title
+    // scrolls.
+    const QFontMetrics metrics(full->font());
+    const int textWidth = std::max(1, width - 4 * kFrameAllowance);
+    const int lines = std::clamp(metrics.horizontalAdvance(title) / textWidth + 1, 1, 6);
+    full->setFixedHeight(metrics.lineSpacing() * lines +
+                         2 * static_cast<int>(full->document()->documentMargin()) + 2);
+    layout->addWidget(full);
+  }
   auto* label = new QLabel(prompt, this);
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
@@ -148,9 +178,7 @@ PromptDialog::PromptDialog(const QString& prompt, const QString& title, const QS
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
-  // The step prompts carry the load's data in the title: make room for it.
-  const int titleWidth = QFontMetrics(font()).horizontalAdvance(title) + 2 * kTitleBarMargin;
-  setMinimumWidth(std::max(kPromptWidthPixels, titleWidth));
+  setFixedWidth(width);
   field_->selectAll();
   field_->setFocus();
 }
@@ -204,16 +232,21 @@ std::string QtScreens::AskText(const std::string& prompt, const std::string& tit
   QWidget* parent = lastShown_ && lastShown_->isVisible() ? lastShown_ : nullptr;
   PromptDialog dialog(ScreenText(prompt), ScreenText(title), ScreenText(defaultText), parent);
   dialog.adjustSize();
+  // The frame's size is known once the platform window exists (where the
+  // platform knows it at all before showing).
+  dialog.winId();
+  const QMargins frame = dialog.windowHandle() ? dialog.windowHandle()->frameMargins() : QMargins();
+  const QSize outer = dialog.size().grownBy(frame);
   // Placed from the screen's upper left corner, but kept on the screen.
   const QScreen* screen = QGuiApplication::primaryScreen();
   QPoint at(TwipsToPixels(left), TwipsToPixels(top));
   if (screen) {
     const QRect avail = screen->availableGeometry();
     at += screen->geometry().topLeft();
-    at.setX(
-        std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - dialog.width())));
-    at.setY(
-        std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - dialog.height())));
+    at.setX(std::clamp(at.x(), avail.left(),
+                       std::max(avail.left(), avail.left() + avail.width() - outer.width())));
+    at.setY(std::clamp(at.y(), avail.top(),
+                       std::max(avail.top(), avail.top() + avail.height() - outer.height())));
   }
   dialog.move(at);
   if (dialog.exec() != QDialog::Accepted) return "";

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <functional>
 #include <QTest>
 #include <QTimer>
 
@@ -102,6 +105,127 @@ TEST(QtScreens, AWindowClosedByHandComesBackOnShow) {
   EXPECT_EQ(screens.AskText("SORU", "BASLIK", "", 4000, 8500), "H");
   screens.Show(w);
   EXPECT_TRUE(screens.Get(w).isVisible());
+}
+
+// The dark pixels' bounding box in an image of the window.
+QRect DarkBox(QWidget& w) {
+  const QImage image = w.grab().toImage();
+  const double ratio = image.devicePixelRatio();
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y).lightness() < 160) {
+        box |= QRect(static_cast<int>(x / ratio), static_cast<int>(y / ratio), 1, 1);
+      }
+    }
+  }
+  return box;
+}
+
+TEST(QtScreens, PrintedTextHangsFromItsPositionInItsFontSize) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96);
+  QtScreens screens;
+  const Window w = Window::Form2_GRAFIK;
+  screens.Show(w);
+  DrawingWindow& win = screens.Get(w);
+  win.resize(400, 200);
+  // x 0..200 across 400 pixels, y 100 (top) .. 0 (bottom) over 200: the
+  // point (50, 75) is pixel (100, 50).
+  screens.SetUserScale(w, 0, 100, 200, 0);
+  screens.SetForeColour(w, kDarkBlue);
+  screens.SetFontName(w, "DejaVu Sans");
+  QRect boxes[2];
+  for (int size : {12, 24}) {
+    screens.Clear(w);
+    screens.SetFontSize(w, size);
+    screens.SetTextPosition(w, 50, 75);
+    screens.PrintText(w, "HHHH");
+    QApplication::processEvents();
+    const QRect box = DarkBox(win);
+    boxes[size / 24] = box;
+    // The capitals start at the position and hang below it, within the
+    // font's internal leading (a few pixels).
+    EXPECT_GE(box.left(), 100) << size;
+    EXPECT_LE(box.left(), 100 + size / 4) << size;
+    EXPECT_GE(box.top(), 50) << size;
+    EXPECT_LE(box.top(), 50 + size / 2) << size;
+  }
+  // 12 pt is 16 pixels at 96 dpi; a capital H is about 0.73 of that.
+  EXPECT_NEAR(boxes[0].height(), 12 * 96 / 72 * 0.73, 2);
+  EXPECT_NEAR(boxes[1].height(), 2.0 * boxes[0].height(), 2);
+  // A second line starts one line lower, at the same left edge.
+  screens.Clear(w);
+  screens.SetFontSize(w, 12);
+  screens.SetTextPosition(w, 50, 75);
+  screens.PrintText(w, "HH");
+  screens.PrintText(w, "HH");
+  QApplication::processEvents();
+  const QRect two = DarkBox(win);
+  EXPECT_EQ(two.left(), boxes[0].left());
+  EXPECT_NEAR(two.height(), boxes[0].height() + QFontMetrics(QFont("DejaVu Sans", 12)).lineSpacing(),
+              2);
+}
+
+TEST(QtScreens, CaptionsAndPlacesInTwips) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96);
+  QtScreens screens;
+  screens.Show(Window::Form2_GRAFIK);
+  screens.SetCaption(Window::Form2_GRAFIK, " 41 KESITTE AMBAR/TANK YUKU DAGILIMI (t/m) \xDD");
+  EXPECT_EQ(screens.Get(Window::Form2_GRAFIK).windowTitle(),
+            QString::fromUtf8(" 41 KESITTE AMBAR/TANK YUKU DAGILIMI (t/m) İ"));
+  // At 96 dpi a pixel is 15 twips: 252, 696, 10956, 7620 twips are about
+  // 17, 46, 730 and 508 pixels.
+  screens.Show(Window::Form1_Tarvelonda);
+  const DrawingWindow& form1 = screens.Get(Window::Form1_Tarvelonda);
+  EXPECT_EQ(form1.pos(), QPoint(17, 46));
+  EXPECT_EQ(form1.size(), QSize(730, 508));
+  const DrawingWindow& form2 = screens.Get(Window::Form2_GRAFIK);
+  EXPECT_EQ(form2.pos(), QPoint(16, 129));
+  EXPECT_EQ(form2.size(), QSize(801, 522));
+}
+
+// Runs `check` on the next prompt, then cancels it.
+void LookAtNextPrompt(std::function<void(QWidget&)> check) {
+  QTimer::singleShot(0, [check] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    check(*dialog);
+    QTest::keyClick(dialog->findChild<QLineEdit*>("answer"), Qt::Key_Escape);
+  });
+}
+
+TEST(QtScreens, PromptsStandAtTheirTwipsAndStayOnTheScreen) {
+  QtScreens screens;
+  const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+  // 1500, 1200 twips: 100, 80 pixels.
+  LookAtNextPrompt([](QWidget& d) { EXPECT_EQ(d.pos(), QPoint(100, 80)); });
+  screens.AskText("SORU", "BASLIK", "", 1500, 1200);
+  // Far beyond the screen: pulled back to its lower right corner.
+  LookAtNextPrompt([&](QWidget& d) {
+    EXPECT_EQ(d.frameGeometry().right(), avail.right());
+    EXPECT_EQ(d.frameGeometry().bottom(), avail.bottom());
+  });
+  screens.AskText("SORU", "BASLIK", "", 90000, 90000);
+}
+
+TEST(QtScreens, ALongTitleIsShownWholeInsideADialogNoWiderThanTheScreen) {
+  QtScreens screens;
+  const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+  for (int length : {150, 100000}) {
+    const std::string title = "AGIRLIK NO: 1 - ( 0.000, 1.000)m - 1.0 ton - " + std::string(length, 'A');
+    LookAtNextPrompt([&](QWidget& d) {
+      EXPECT_LE(d.frameGeometry().width(), avail.width()) << length;
+      EXPECT_TRUE(avail.contains(d.frameGeometry())) << length;
+      auto* shown = d.findChild<QPlainTextEdit*>("title");
+      ASSERT_NE(shown, nullptr) << length;
+      EXPECT_EQ(shown->toPlainText(), QString::fromStdString(title));
+      EXPECT_TRUE(d.findChild<QLineEdit*>("answer")->isVisible());
+    });
+    screens.AskText("DEVAM ETMEK ICIN 'ENTER' TUSUNA BASIN", title, "", 4000, 8500);
+  }
+  // A short title stays in the title bar only.
+  LookAtNextPrompt([](QWidget& d) { EXPECT_EQ(d.findChild<QPlainTextEdit*>("title"), nullptr); });
+  screens.AskText("SORU", "AGIRLIK BILGILER", "H", 4000, 8000);
 }
 
 TEST(QtScreens, ScreenTextReadsBothEncodings) {

@@ -58,6 +58,7 @@ void RecordingScreens::PrintText(Window w, const std::string& text) {
 
 std::string RecordingScreens::AskText(const std::string& prompt, const std::string& title,
                                       const std::string& defaultText, int left, int top) {
+  if (onAsk) onAsk(title);
   std::string answer;
   if (!answers_.empty()) {
     answer = answers_.front();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class RecordingScreens : public Screens {
   // "AskText [prompt] [title] [default] 4000 8000 -> [answer]".
   std::vector<std::string> log;
   std::vector<std::string> errors;
+  // Called with each prompt's title before it is answered, so that a test
+  // can look at the world as the user sees it then.
+  std::function<void(const std::string& title)> onAsk;
 
   // The log lines that start with `prefix`.
   std::vector<std::string> Calls(const std::string& prefix) const;

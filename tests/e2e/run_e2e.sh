@@ -125,10 +125,11 @@ start "$dir"
 answer '^AGIRLIK BILGILER$' ""
 answer '^ $' e
 finish 0 "stop"
-head -c "$(stat -c %s "$dir/Tarvelonda.OUT")" "$source_dir/tests/data/example.OUT" |
-  cmp -s - "$dir/Tarvelonda.OUT" || fail "stop: the input section differs"
-tail -c 8 "$dir/Tarvelonda.OUT" | grep -q "00"$'\r\n\r\n'"$" ||
-  fail "stop: the file does not end after the total"
+# The input section is the report up to the empty line after the total.
+total_line=$(grep -n "TOPLAM YUK =" "$source_dir/tests/data/example.OUT" | cut -d: -f1)
+head -n "$((total_line + 1))" "$source_dir/tests/data/example.OUT" >"$dir/expected.OUT"
+cmp -s "$dir/expected.OUT" "$dir/Tarvelonda.OUT" ||
+  fail "stop: Tarvelonda.OUT is not exactly the input section"
 
 # A task file named on the command line, run from another folder: the
 # result is written beside it, named after it. Outside a desktop session
