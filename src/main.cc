@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     case Mode::kExit:
       return cl.exitStatus;
     case Mode::kBatch:
+      if (!cl.graph.empty()) return RunBatchWithPictures(cl.paths, cl.jobs, cl.graph);
       return RunBatch(cl.paths, std::cout, std::cerr, cl.jobs);
     case Mode::kWindows:
       break;

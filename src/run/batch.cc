@@ -13,6 +13,7 @@
 #include "run/run.h"
 #include "run/task_paths.h"
 #include "screens/enter_screens.h"
+#include "screens/picture_screens.h"
 
 namespace tarvelonda {
 
@@ -56,13 +57,23 @@ struct Target {
   std::string failure;  // the paths themselves could not be made
 };
 
-void RunOne(const Target& target, Outcome& outcome) {
+void RunOne(const Target& target, PictureWriter* pictures, Outcome& outcome) {
   std::optional<DistributionResult> result;
   std::string failure = target.failure;
   if (failure.empty()) {
     try {
-      EnterScreens screens;
-      result = RunLoadDistribution(screens, target.paths);
+      if (pictures) {
+        PictureScreens screens;
+        result = RunLoadDistribution(screens, target.paths);
+        if (result && screens.graph) {
+          std::filesystem::path picture = target.paths.result;
+          picture.replace_extension(std::string(".") + pictures->extension());
+          pictures->Write(*screens.graph, screens.graphText, picture);
+        }
+      } else {
+        EnterScreens screens;
+        result = RunLoadDistribution(screens, target.paths);
+      }
       // Enter never answers yes, so the input check never stops the run.
       if (!result) failure = "GIRDI KONTROLUNDE DURDURULDU";
     } catch (...) {
@@ -107,7 +118,7 @@ std::string BatchLine(const std::filesystem::path& task, const DistributionResul
 }
 
 int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out, std::ostream& err,
-             int threads) {
+             int threads, PictureWriter* pictures) {
   std::vector<Target> targets(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     try {
@@ -127,7 +138,7 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
     for (size_t g; (g = nextGroup++) < groups.size();) {
       for (size_t i : groups[g]) {
         Outcome outcome;
-        RunOne(targets[i], outcome);
+        RunOne(targets[i], pictures, outcome);
         std::lock_guard<std::mutex> lock(mutex);
         outcomes[i] = std::move(outcome);
         outcomes[i].done = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/distribution.h"
+#include "screens/picture_screens.h"
 
 namespace tarvelonda {
 
@@ -25,9 +26,11 @@ std::string BatchLine(const std::filesystem::path& task, const DistributionResul
 // Writes one summary line per target to `out` in the order given, and
 // every failure to `err` as "HATA: <task path>: <message>", then goes on
 // with the next target. Tasks run on `threads` threads (0: one per core);
-// targets that share a result file run one after the other. Returns 0 when
+// targets that share a result file run one after the other. With a
+// `pictures` writer, each task that succeeds also gets its graph beside its
+// result file, named like it with the writer's extension. Returns 0 when
 // every task succeeded, 1 otherwise.
 int RunBatch(const std::vector<std::filesystem::path>& targets, std::ostream& out,
-             std::ostream& err, int threads = 0);
+             std::ostream& err, int threads = 0, PictureWriter* pictures = nullptr);
 
 }  // namespace tarvelonda

@@ -6,6 +6,7 @@
 
 #include "run/batch.h"
 #include "run/task_paths.h"
+#include "screens/picture_formats.h"
 
 #ifndef TARVELONDA_VERSION
 #define TARVELONDA_VERSION "0"
@@ -52,6 +53,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   bool batch = false;
   int jobs = 0;
   bool debug = false;
+  std::string graph;
+  std::vector<std::string> formats;
+  for (const PictureFormat& f : kPictureFormats) formats.push_back(f.name);
 
   CLI::App app(kDescription, "tarvelonda");
   app.get_formatter()->label("Usage", "KULLANIM");
@@ -73,6 +77,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   app.add_option("-j,--jobs", jobs, "TOPLU CALISMADA AYNI ANDA CALISAN GOREV SAYISI (0: HER\n"
                                     "CEKIRDEK ICIN BIR; VARSAYILAN)")
       ->type_name("SAYI")
+      ->group(kGroup);
+  app.add_option("--graph", graph,
+                 "TOPLU CALISMADA HER GOREVIN DAGILIM GRAFIGINI SONUC DOSYASININ\n"
+                 "YANINA YAZAR (kalkis.tsk ICIN kalkis." + formats.front() + "): " +
+                     CLI::detail::join(formats, ", "))
+      ->type_name("BICIM")
       ->group(kGroup);
   app.add_flag("--debug", debug,
                "PENCERE KUTUPHANESININ (Qt) UYARILARINI DA STANDART HATA CIKISINA\n"
@@ -126,6 +136,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     Usage(err, "--jobs ICIN 0 YA DA DAHA BUYUK BIR TAM SAYI GEREKLI");
     return cl;
   }
+  if (!graph.empty() && !PictureFormatFor(graph)) {
+    Usage(err, "--graph ICIN BICIM " + CLI::detail::join(formats, ", ") + " OLMALI, '" + graph +
+                   "' BULUNDU");
+    return cl;
+  }
+  if (!batch && !graph.empty()) {
+    Usage(err, "--graph YALNIZ --batch ILE GECERLI");
+    return cl;
+  }
   if (!batch && app.count("--jobs") > 0) {
     Usage(err, "--jobs YALNIZ --batch ILE GECERLI");
     return cl;
@@ -141,6 +160,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   cl.exitStatus = 0;
   cl.jobs = jobs;
   cl.qtNotes = debug;
+  if (!graph.empty()) cl.graph = PictureFormatFor(graph)->name;
   cl.paths.assign(paths.begin(), paths.end());
   return cl;
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 namespace tarvelonda {
@@ -20,6 +21,7 @@ struct CommandLine {
   std::vector<std::filesystem::path> paths;
   int jobs = 0;        // batch threads; 0 is one per core
   bool qtNotes = false;  // --debug: let the toolkit's warnings through
+  std::string graph;     // --graph: the picture format of the batch graphs, or empty
   int exitStatus = 0;  // for kExit: 0 after help or version, 2 after an error
 };
 

@@ -44,6 +44,8 @@ TEST(ParseCommandLine, Modes) {
       {{"--batch", "--jobs=1", "--", "kalkis.tsk"}, Mode::kBatch, {"kalkis.tsk"}, 1},
   };
   EXPECT_TRUE(Parse({"--debug"}).cl.qtNotes);
+  EXPECT_EQ(Parse({"--batch", "--graph", "SVG", "kalkis.tsk"}).cl.graph, "svg");
+  EXPECT_EQ(Parse({"--batch", "kalkis.tsk"}).cl.graph, "");
   EXPECT_FALSE(Parse({}).cl.qtNotes);
   for (const Case& c : cases) {
     const Parsed p = Parse(c.args);
@@ -71,6 +73,8 @@ TEST(ParseCommandLine, ErrorsExitWithStatusTwo) {
       {{"--batch", "--jobs", "-1", "kalkis.tsk"}, "--jobs ICIN 0 YA DA DAHA BUYUK"},
       {{"--batch", "--jobs", "iki", "kalkis.tsk"}, "SECENEK DEGERI SAYI DEGIL"},
       {{"--batch", "kalkis.tsk", "--jobs"}, "SECENEK DEGERI EKSIK"},
+      {{"--batch", "--graph", "gif", "kalkis.tsk"}, "--graph ICIN BICIM png, svg, pdf OLMALI"},
+      {{"--graph", "png", "kalkis.tsk"}, "--graph YALNIZ --batch ILE"},
   };
   for (const auto& c : cases) {
     const Parsed p = Parse(c.args);

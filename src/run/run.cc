@@ -14,6 +14,7 @@ namespace tarvelonda {
 
 std::optional<DistributionResult> RunLoadDistribution(Screens& screens, const TaskPaths& paths) {
   const TaskData task = ReadTaskFile(paths.task);
+  screens.DescribeRun(task.title, paths.task.string(), paths.result.string());
 
   ResultFile file;
   CreateResultFile(paths.result, file);

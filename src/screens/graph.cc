@@ -57,6 +57,7 @@ void DrawDistributionGraph(Screens& screens, const std::vector<double>& x,
   screens.SetTextPosition(kWin, 0, F(-1.15 * yExtent));
   screens.SetFontSize(kWin, 12);
   screens.PrintText(kWin, "AP");
+  screens.DescribeCurve(x, y, caption);
 
   WaitForEnter(screens);
   screens.Clear(kWin);

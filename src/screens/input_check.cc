@@ -29,6 +29,7 @@ CheckOutcome ShowInputCheck(Screens& screens, const TaskData& task) {
   screens.SetUserScale(kWin, -0.3 * l, 1.25 * wmax, 1.3 * l, -0.25 * wmax);
   screens.DrawLine(kWin, static_cast<float>(task.rangeStart), 0, static_cast<float>(task.rangeEnd),
                    0, kDarkBlue);
+  screens.DescribeLoads(task);
 
   const bool stepping =
       IsYes(screens.AskText("AGIRLIK BIRIMLERINI TEK TEK MI GORMEK ISTERSIN E/H <H>",

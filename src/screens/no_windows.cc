@@ -11,4 +11,11 @@ int RunWithWindows(const std::filesystem::path&, bool) {
   return 2;
 }
 
+int RunBatchWithPictures(const std::vector<std::filesystem::path>&, int, const std::string&) {
+  std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; GRAFIK RESMI CIZEMEZ (--graph). "
+               "SONUC DOSYALARI ICIN --graph OLMADAN CALISTIRIN"
+            << std::endl;
+  return 2;
+}
+
 }  // namespace tarvelonda

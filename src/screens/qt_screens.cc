@@ -1,13 +1,20 @@
 #include "screens/qt_screens.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
@@ -16,7 +23,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "error.h"
 #include "screens/display_text.h"
+#include "screens/picture_formats.h"
 
 namespace tarvelonda {
 
@@ -26,29 +35,60 @@ constexpr int kTwipsPerInch = 1440;
 constexpr int kPromptWidthPixels = 460;
 constexpr int kTitleBarMargin = 60;  // room for the title bar's buttons
 constexpr int kFrameAllowance = 8;   // a window frame's usual width, each side
+constexpr double kPointerSlack = 3;  // pixels around a thin block that still count
 
-// A point in the window's client area for (x, y) in the given user scale,
-// or false when the scale has no width or height.
-bool Map(const UserScale& s, double x, double y, const QSizeF& area, QPointF& out) {
-  const double px = (x - s.left) / (s.right - s.left) * area.width();
-  const double py = (y - s.top) / (s.bottom - s.top) * area.height();
-  if (!std::isfinite(px) || !std::isfinite(py)) return false;
-  // Keep far-off points within what the paint engine handles well.
-  constexpr double kLimit = 1e6;
-  out = QPointF(std::clamp(px, -kLimit, kLimit), std::clamp(py, -kLimit, kLimit));
-  return true;
+QString FileFilters() {
+  QStringList filters;
+  for (const PictureFormat& f : kPictureFormats) {
+    filters << QString("%1 (*.%2)").arg(f.description, f.name);
+  }
+  return filters.join(";;");
+}
+
+void Complain(QWidget* parent, const QString& message) {
+  QMessageBox box(QMessageBox::Warning, "TARVELONDA", message, QMessageBox::Ok, parent);
+  box.exec();
 }
 
 }  // namespace
 
-QColor PaletteColour(int index) {
-  static const QColor kPalette[16] = {
-      {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0}, {128, 0, 128},
-      {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},     {0, 255, 0}, {0, 255, 255},
-      {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255},
-  };
-  return kPalette[index & 15];
-}
+// The drawing area: paints the record, follows the pointer and marks the
+// station it reads.
+class DrawingCanvas : public QWidget {
+ public:
+  explicit DrawingCanvas(DrawingWindow* owner) : QWidget(owner), owner_(owner) {
+    setObjectName("canvas");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+  }
+  void SetMarker(bool on, QPointF user = {}) {
+    marker_ = on;
+    markerAt_ = user;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const QRectF area(rect());
+    RenderDrawing(painter, owner_->drawing(), area, 1);
+    QPointF at;
+    if (marker_ && MapToArea(owner_->drawing().scale(), markerAt_.x(), markerAt_.y(), area, at)) {
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(QPen(Qt::black, 1.5));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawEllipse(at, 5, 5);
+    }
+  }
+  void mouseMoveEvent(QMouseEvent* event) override { owner_->PointerAt(event->position()); }
+  void leaveEvent(QEvent*) override { owner_->PointerLeft(); }
+
+ private:
+  DrawingWindow* owner_;
+  bool marker_ = false;
+  QPointF markerAt_;
+};
 
 int TwipsToPixels(int twips) {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -56,80 +96,112 @@ int TwipsToPixels(int twips) {
   return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
 }
 
-QString ScreenText(const std::string& bytes) { return QString::fromStdString(DisplayText(bytes)); }
-
 DrawingWindow::DrawingWindow(const QString& objectName, const QString& caption, int leftTwips,
                              int topTwips, int widthTwips, int heightTwips) {
   setObjectName(objectName);
   setWindowTitle(caption);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  canvas_ = new DrawingCanvas(this);
+  layout->addWidget(canvas_, 1);
+  readout_ = new QLabel(this);
+  readout_->setObjectName("readout");
+  readout_->setTextFormat(Qt::PlainText);
+  readout_->setContentsMargins(6, 2, 6, 2);
+  // One line is kept free even when empty, so that the drawing does not
+  // jump when a value appears.
+  readout_->setMinimumHeight(readout_->fontMetrics().lineSpacing() + 6);
+  readout_->setAutoFillBackground(true);
+  layout->addWidget(readout_);
+
+  auto addCommand = [this](const QString& text, QKeySequence keys, void (DrawingWindow::*run)()) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, run);
+    addAction(action);
+  };
+  addCommand("RESMI KAYDET...", QKeySequence::Save, &DrawingWindow::SavePictureAs);
+  addCommand("RESMI KOPYALA", QKeySequence::Copy, &DrawingWindow::CopyPicture);
+  addCommand("YAZDIR...", QKeySequence::Print, &DrawingWindow::PrintPicture);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
   move(origin + QPoint(TwipsToPixels(leftTwips), TwipsToPixels(topTwips)));
   resize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
 }
 
-void DrawingWindow::ClearRecord() {
-  record_.clear();
-  update();
+void DrawingWindow::Changed() { canvas_->update(); }
+
+QWidget& DrawingWindow::canvas() { return *canvas_; }
+
+QString DrawingWindow::Readout() const { return readout_->text(); }
+
+void DrawingWindow::PointerAt(QPointF pixel) {
+  const double width = canvas_->width(), height = canvas_->height();
+  const UserScale& scale = drawing_.scale();
+  double x = 0, y = 0;
+  if (!PointerToUser(scale, pixel.x(), pixel.y(), width, height, x, y)) {
+    PointerLeft();
+    return;
+  }
+  if (!facts_.x.empty()) {
+    const int j = NearestStation(facts_.x, x);
+    readout_->setText(QString::fromStdString(StationReadout(facts_.x, facts_.y, j)));
+    canvas_->SetMarker(true, QPointF(facts_.x[j], facts_.y[j]));
+    return;
+  }
+  const double slackX = std::fabs(scale.right - scale.left) / width * kPointerSlack;
+  const double slackY = std::fabs(scale.bottom - scale.top) / height * kPointerSlack;
+  const std::vector<int> under = LoadsAt(facts_.loads, x, y, slackX, slackY);
+  // Several loads under the pointer share the strip, one line each.
+  readout_->setText(ScreenText(LoadsReadout(facts_.loads, under)));
 }
 
-void DrawingWindow::AddLine(float x1, float y1, float x2, float y2, int colour) {
-  DrawnItem item;
-  item.scale = scale_;
-  item.x1 = x1, item.y1 = y1, item.x2 = x2, item.y2 = y2;
-  item.colour = PaletteColour(colour);
-  item.width = drawWidth_;
-  record_.push_back(item);
-  update();
+void DrawingWindow::PointerLeft() {
+  readout_->clear();
+  canvas_->SetMarker(false);
 }
 
-void DrawingWindow::SetTextPosition(float x, float y) {
-  textX_ = x;
-  textY_ = y;
-  textLine_ = 0;
+void DrawingWindow::SavePictureAs() {
+  QFileDialog dialog(this, "RESMI KAYDET");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilter(FileFilters());
+  dialog.setDefaultSuffix(kPictureFormats[0].name);
+  if (!facts_.saveName.empty()) {
+    dialog.setDirectory(QString::fromStdString(facts_.saveName.parent_path().string()));
+    dialog.selectFile(QString::fromStdString(facts_.saveName.filename().string()));
+  }
+  // A name typed without an extension takes the chosen kind's.
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+    const qsizetype star = filter.indexOf("*.");
+    if (star >= 0) dialog.setDefaultSuffix(filter.mid(star + 2, filter.indexOf(')') - star - 2));
+  });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  try {
+    SavePicture(drawing_, facts_.picture, dialog.selectedFiles().front().toStdString());
+  } catch (const Error& e) {
+    Complain(this, QString::fromStdString(e.what()));
+  }
 }
 
-void DrawingWindow::AddText(const QString& text) {
-  DrawnItem item;
-  item.scale = scale_;
-  item.x1 = textX_, item.y1 = textY_;
-  item.colour = foreColour_;
-  item.text = text;
-  item.fontName = fontName_;
-  item.fontSize = fontSize_;
-  item.lineIndex = textLine_++;
-  record_.push_back(item);
-  update();
+void DrawingWindow::CopyPicture() {
+  QGuiApplication::clipboard()->setImage(PictureImage(drawing_, facts_.picture));
 }
 
-void DrawingWindow::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  const QSizeF area = size();
-  for (const DrawnItem& item : record_) {
-    QPointF a;
-    if (!Map(item.scale, item.x1, item.y1, area, a)) continue;
-    if (item.text.isNull()) {
-      QPointF b;
-      if (!Map(item.scale, item.x2, item.y2, area, b)) continue;
-      QPen pen(item.colour, item.width, Qt::SolidLine, Qt::RoundCap);
-      painter.setPen(pen);
-      painter.drawLine(a, b);
-    } else {
-      QFont font(item.fontName.isEmpty() ? QApplication::font().family() : item.fontName);
-      font.setPointSizeF(item.fontSize > 0 ? item.fontSize : 8);
-      painter.setFont(font);
-      painter.setPen(item.colour);
-      const QFontMetricsF metrics(font);
-      painter.drawText(a + QPointF(0, metrics.ascent() + item.lineIndex * metrics.lineSpacing()),
-                       item.text);
-    }
+void DrawingWindow::PrintPicture() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(windowTitle());
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle("YAZDIR");
+  if (dialog.exec() != QDialog::Accepted) return;
+  try {
+    tarvelonda::PrintPicture(drawing_, facts_.picture, printer);
+  } catch (const Error& e) {
+    Complain(this, QString::fromStdString(e.what()));
   }
 }
 
@@ -145,7 +217,8 @@ PromptDialog::PromptDialog(const QString& prompt, const QString& title, const QS
   // does not fit there is also shown whole inside the dialog, wrapped.
   const QScreen* screen = QGuiApplication::primaryScreen();
   // Room for a window frame of the usual size on either side.
-  const int screenWidth = (screen ? screen->availableGeometry().width() : 1024) - 2 * kFrameAllowance;
+  const int screenWidth =
+      (screen ? screen->availableGeometry().width() : 1024) - 2 * kFrameAllowance;
   const int titleWidth = QFontMetrics(font()).horizontalAdvance(title) + 2 * kTitleBarMargin;
   const int width = std::clamp(titleWidth, std::min(kPromptWidthPixels, screenWidth), screenWidth);
   if (titleWidth > width) {
@@ -208,24 +281,38 @@ void QtScreens::Show(Window w) {
   win.raise();
   lastShown_ = &win;
 }
-void QtScreens::Clear(Window w) { Get(w).ClearRecord(); }
+void QtScreens::Clear(Window w) {
+  DrawingWindow& win = Get(w);
+  win.drawing().Clear();
+  // What was described is gone with the drawing.
+  win.facts().x.clear();
+  win.facts().y.clear();
+  win.facts().loads.clear();
+  win.Changed();
+}
 void QtScreens::SetUserScale(Window w, double left, double top, double right, double bottom) {
-  Get(w).SetScale({left, top, right, bottom});
+  Get(w).drawing().SetScale({left, top, right, bottom});
 }
-void QtScreens::SetDrawWidth(Window w, int pixels) { Get(w).SetDrawWidth(pixels); }
-void QtScreens::SetForeColour(Window w, int colour) { Get(w).SetForeColour(colour); }
+void QtScreens::SetDrawWidth(Window w, int pixels) { Get(w).drawing().SetDrawWidth(pixels); }
+void QtScreens::SetForeColour(Window w, int colour) { Get(w).drawing().SetForeColour(colour); }
 void QtScreens::SetFontName(Window w, const std::string& name) {
-  Get(w).SetFontName(ScreenText(name));
+  Get(w).drawing().SetFontName(DisplayText(name));
 }
-void QtScreens::SetFontSize(Window w, double points) { Get(w).SetFontSize(points); }
+void QtScreens::SetFontSize(Window w, double points) { Get(w).drawing().SetFontSize(points); }
 void QtScreens::DrawLine(Window w, float x1, float y1, float x2, float y2, int colour) {
-  Get(w).AddLine(x1, y1, x2, y2, colour);
+  Get(w).drawing().AddLine(x1, y1, x2, y2, colour);
+  Get(w).Changed();
 }
 void QtScreens::SetCaption(Window w, const std::string& text) {
   Get(w).setWindowTitle(ScreenText(text));
 }
-void QtScreens::SetTextPosition(Window w, float x, float y) { Get(w).SetTextPosition(x, y); }
-void QtScreens::PrintText(Window w, const std::string& text) { Get(w).AddText(ScreenText(text)); }
+void QtScreens::SetTextPosition(Window w, float x, float y) {
+  Get(w).drawing().SetTextPosition(x, y);
+}
+void QtScreens::PrintText(Window w, const std::string& text) {
+  Get(w).drawing().AddText(text);
+  Get(w).Changed();
+}
 
 std::string QtScreens::AskText(const std::string& prompt, const std::string& title,
                                const std::string& defaultText, int left, int top) {
@@ -249,7 +336,15 @@ std::string QtScreens::AskText(const std::string& prompt, const std::string& tit
                        std::max(avail.top(), avail.top() + avail.height() - outer.height())));
   }
   dialog.move(at);
-  if (dialog.exec() != QDialog::Accepted) return "";
+  // Not modal: the windows stay live for the pointer and their commands
+  // while the run waits here for the answer.
+  QEventLoop wait;
+  QObject::connect(&dialog, &QDialog::finished, &wait, &QEventLoop::quit);
+  dialog.show();
+  dialog.raise();
+  dialog.activateWindow();
+  wait.exec();
+  if (dialog.result() != QDialog::Accepted) return "";
   return dialog.Answer().toStdString();
 }
 
@@ -260,6 +355,35 @@ void QtScreens::ReportError(const std::string& message) {
   box.setObjectName("ErrorReport");
   box.setDefaultButton(QMessageBox::Ok);
   box.exec();
+}
+
+void QtScreens::DescribeRun(const std::string& title, const std::string& taskPath,
+                            const std::string& resultPath) {
+  title_ = title;
+  taskPath_ = taskPath;
+  resultPath_ = resultPath;
+}
+
+void QtScreens::DescribeLoads(const TaskData& task) {
+  WindowFacts& facts = Get(Window::Form1_Tarvelonda).facts();
+  facts.loads = task.loads;
+  facts.picture = InputCheckPictureText(task, taskPath_);
+  std::filesystem::path name = resultPath_;
+  if (!name.empty()) {
+    name.replace_filename(name.stem().string() + "_girdi." + kPictureFormats[0].name);
+  }
+  facts.saveName = name;
+}
+
+void QtScreens::DescribeCurve(const std::vector<double>& x, const std::vector<double>& y,
+                              const std::string& caption) {
+  WindowFacts& facts = Get(Window::Form2_GRAFIK).facts();
+  facts.x = x;
+  facts.y = y;
+  facts.picture = GraphPictureText(x, y, caption, title_, taskPath_);
+  std::filesystem::path name = resultPath_;
+  if (!name.empty()) name.replace_extension(std::string(".") + kPictureFormats[0].name);
+  facts.saveName = name;
 }
 
 }  // namespace tarvelonda

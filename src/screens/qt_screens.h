@@ -1,75 +1,73 @@
 // The Qt implementation of the screens: two drawing windows that keep a
-// record of what was drawn on them, and a modal prompt dialog.
+// record of what was drawn on them, show the values under the pointer and
+// save, copy and print their picture, and a prompt dialog that the run
+// waits in while the windows stay live.
 #pragma once
 
-#include <QColor>
 #include <QDialog>
 #include <QString>
 #include <QWidget>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "screens/drawing.h"
+#include "screens/readout.h"
+#include "screens/render.h"
 #include "screens/screens.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace tarvelonda {
 
-// The standard 16-colour palette.
-QColor PaletteColour(int index);
-
-// The user scale in force when something was drawn.
-struct UserScale {
-  double left = 0, top = 0, right = 1, bottom = 1;
+// What a window's drawing shows, given by the run: it feeds the readout
+// and the words around a saved picture.
+struct WindowFacts {
+  std::vector<LoadItem> loads;     // the input check's blocks
+  std::vector<double> x, y;        // the graph's stations and values
+  PictureText picture;             // header and footer of a saved picture
+  std::filesystem::path saveName;  // the save dialog's first suggestion
 };
 
-// One thing drawn on a window: a line, or a text when `text` is not null.
-struct DrawnItem {
-  UserScale scale;
-  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  QColor colour;
-  int width = 1;
-  QString text;
-  QString fontName;
-  double fontSize = 8;
-  int lineIndex = 0;  // lines printed below the text position before this one
-};
+class DrawingCanvas;
 
-// A window that repaints from its record, mapped to its current client
-// area: resizing, covering and uncovering keep the picture.
+// A window that repaints from its record, mapped to its current drawing
+// area: resizing, covering and uncovering keep the picture. A strip along
+// the bottom, outside the drawing, shows the values under the pointer.
 class DrawingWindow : public QWidget {
  public:
   DrawingWindow(const QString& objectName, const QString& caption, int leftTwips, int topTwips,
                 int widthTwips, int heightTwips);
 
-  void ClearRecord();
-  void SetScale(const UserScale& scale) { scale_ = scale; }
-  void SetDrawWidth(int pixels) { drawWidth_ = pixels; }
-  void SetForeColour(int colour) { foreColour_ = PaletteColour(colour); }
-  void SetFontName(const QString& name) { fontName_ = name; }
-  void SetFontSize(double points) { fontSize_ = points; }
-  void AddLine(float x1, float y1, float x2, float y2, int colour);
-  void SetTextPosition(float x, float y);
-  void AddText(const QString& text);
-  const std::vector<DrawnItem>& record() const { return record_; }
+  Drawing& drawing() { return drawing_; }
+  const Drawing& drawing() const { return drawing_; }
+  WindowFacts& facts() { return facts_; }
+  // Repaints after the record changed.
+  void Changed();
+  // The widget the drawing fills.
+  QWidget& canvas();
+  // The values under the pointer, as the strip shows them.
+  QString Readout() const;
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
+  // The window's commands, also in its context menu.
+  void SavePictureAs();
+  void CopyPicture();
+  void PrintPicture();
 
  private:
-  std::vector<DrawnItem> record_;
-  UserScale scale_;
-  int drawWidth_ = 1;
-  QColor foreColour_ = Qt::black;
-  QString fontName_;
-  double fontSize_ = 8;
-  float textX_ = 0, textY_ = 0;
-  int textLine_ = 0;
+  friend class DrawingCanvas;
+  void PointerAt(QPointF pixel);
+  void PointerLeft();
+
+  Drawing drawing_;
+  WindowFacts facts_;
+  DrawingCanvas* canvas_;
+  QLabel* readout_;
 };
 
-// The modal prompt: title, prompt, one text field holding the default,
-// selected so that typing replaces it. Enter confirms; Esc or closing
-// cancels.
+// The prompt: title, prompt, one text field holding the default, selected
+// so that typing replaces it. Enter confirms; Esc or closing cancels.
 class PromptDialog : public QDialog {
  public:
   PromptDialog(const QString& prompt, const QString& title, const QString& defaultText,
@@ -96,9 +94,16 @@ class QtScreens : public Screens {
   void SetCaption(Window w, const std::string& text) override;
   void SetTextPosition(Window w, float x, float y) override;
   void PrintText(Window w, const std::string& text) override;
+  // The run waits here until the prompt is answered; the windows meanwhile
+  // show values under the pointer and take their commands.
   std::string AskText(const std::string& prompt, const std::string& title,
                       const std::string& defaultText, int left, int top) override;
   void ReportError(const std::string& message) override;
+  void DescribeRun(const std::string& title, const std::string& taskPath,
+                   const std::string& resultPath) override;
+  void DescribeLoads(const TaskData& task) override;
+  void DescribeCurve(const std::vector<double>& x, const std::vector<double>& y,
+                     const std::string& caption) override;
 
   // The window, created on first use.
   DrawingWindow& Get(Window w);
@@ -107,12 +112,11 @@ class QtScreens : public Screens {
   std::unique_ptr<DrawingWindow> form1_;
   std::unique_ptr<DrawingWindow> form2_;
   DrawingWindow* lastShown_ = nullptr;
+  std::string title_, taskPath_;
+  std::filesystem::path resultPath_;
 };
 
 // Twips (1/1440 inch) to logical pixels on the primary screen.
 int TwipsToPixels(int twips);
-
-// 8-bit text from the task file, for the screen.
-QString ScreenText(const std::string& bytes);
 
 }  // namespace tarvelonda

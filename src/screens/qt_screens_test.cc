@@ -9,11 +9,25 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <functional>
+
+#include "screens/graph.h"
+#include "screens/input_check.h"
 #include <QTest>
 #include <QTimer>
+#include <QMouseEvent>
 
 namespace tarvelonda {
 namespace {
+
+void ShowInputCheckForTest(Screens& screens, const TaskData& task) { ShowInputCheck(screens, task); }
+
+// The pointer moving over a widget. (The real pointer under a window
+// system is driven in the end-to-end test.)
+void MovePointer(QWidget& widget, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &move);
+}
 
 // Where (x, y) of the scale lands in a client area of the given size.
 QPoint At(const UserScale& s, double x, double y, QSize area) {
@@ -41,19 +55,20 @@ TEST(QtScreens, WindowsRepaintTheirRecordAtAnySize) {
   screens.DrawLine(w, 0, 0, 100, 0, kDarkBlue);
   screens.DrawLine(w, 80, 0, 80, 40, kDarkRed);
 
+  QWidget& canvas = win.canvas();
   for (QSize size : {win.size(), QSize(400, 300), QSize(900, 700)}) {
     win.resize(size);
     QApplication::processEvents();
-    const QSize area = win.size();
-    EXPECT_EQ(Pixel(win, At(scale, 25, 50, area)), QColor(128, 0, 128)) << area.width();
-    EXPECT_EQ(Pixel(win, At(scale, 50, 20, area)), QColor(0, 0, 255)) << area.width();
-    EXPECT_EQ(Pixel(win, At(scale, 25, 0, area)), QColor(0, 0, 128)) << area.width();
-    EXPECT_EQ(Pixel(win, At(scale, 80, 20, area)), QColor(128, 0, 0)) << area.width();
-    EXPECT_EQ(Pixel(win, At(scale, 25, 25, area)), QColor(Qt::white)) << area.width();
+    const QSize area = canvas.size();
+    EXPECT_EQ(Pixel(canvas, At(scale, 25, 50, area)), QColor(128, 0, 128)) << area.width();
+    EXPECT_EQ(Pixel(canvas, At(scale, 50, 20, area)), QColor(0, 0, 255)) << area.width();
+    EXPECT_EQ(Pixel(canvas, At(scale, 25, 0, area)), QColor(0, 0, 128)) << area.width();
+    EXPECT_EQ(Pixel(canvas, At(scale, 80, 20, area)), QColor(128, 0, 0)) << area.width();
+    EXPECT_EQ(Pixel(canvas, At(scale, 25, 25, area)), QColor(Qt::white)) << area.width();
   }
   screens.Clear(w);
-  EXPECT_TRUE(win.record().empty());
-  EXPECT_EQ(Pixel(win, At(scale, 25, 50, win.size())), QColor(Qt::white));
+  EXPECT_TRUE(win.drawing().items().empty());
+  EXPECT_EQ(Pixel(canvas, At(scale, 25, 50, canvas.size())), QColor(Qt::white));
 }
 
 TEST(QtScreens, ZeroHeightScaleDrawsNothing) {
@@ -64,16 +79,24 @@ TEST(QtScreens, ZeroHeightScaleDrawsNothing) {
   screens.SetUserScale(w, 0, 0, 10, 0);
   screens.DrawLine(w, 0, 0, 10, 0, kBlue);
   QApplication::processEvents();
-  const QImage image = screens.Get(w).grab().toImage();
+  const QImage image = screens.Get(w).canvas().grab().toImage();
   for (int y = 0; y < image.height(); y += 7) {
     for (int x = 0; x < image.width(); x += 7) ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white));
   }
 }
 
+// The prompt on screen, if any.
+QWidget* OpenPrompt() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == "PromptDialog" && w->isVisible()) return w;
+  }
+  return nullptr;
+}
+
 // Answers the next prompt by typing `keys`, then pressing `finish`.
 void AnswerNextPrompt(const QString& keys, Qt::Key finish) {
   QTimer::singleShot(0, [keys, finish] {
-    QWidget* dialog = QApplication::activeModalWidget();
+    QWidget* dialog = OpenPrompt();
     ASSERT_NE(dialog, nullptr);
     auto* field = dialog->findChild<QLineEdit*>("answer");
     ASSERT_NE(field, nullptr);
@@ -128,7 +151,10 @@ TEST(QtScreens, PrintedTextHangsFromItsPositionInItsFontSize) {
   const Window w = Window::Form2_GRAFIK;
   screens.Show(w);
   DrawingWindow& win = screens.Get(w);
-  win.resize(400, 200);
+  QWidget& canvas = win.canvas();
+  win.resize(400, 200 + (win.height() - canvas.height()));
+  QApplication::processEvents();
+  ASSERT_EQ(canvas.size(), QSize(400, 200));
   // x 0..200 across 400 pixels, y 100 (top) .. 0 (bottom) over 200: the
   // point (50, 75) is pixel (100, 50).
   screens.SetUserScale(w, 0, 100, 200, 0);
@@ -141,7 +167,7 @@ TEST(QtScreens, PrintedTextHangsFromItsPositionInItsFontSize) {
     screens.SetTextPosition(w, 50, 75);
     screens.PrintText(w, "HHHH");
     QApplication::processEvents();
-    const QRect box = DarkBox(win);
+    const QRect box = DarkBox(canvas);
     boxes[size / 24] = box;
     // The capitals start at the position and hang below it, within the
     // font's internal leading (a few pixels).
@@ -160,7 +186,7 @@ TEST(QtScreens, PrintedTextHangsFromItsPositionInItsFontSize) {
   screens.PrintText(w, "HH");
   screens.PrintText(w, "HH");
   QApplication::processEvents();
-  const QRect two = DarkBox(win);
+  const QRect two = DarkBox(canvas);
   EXPECT_EQ(two.left(), boxes[0].left());
   EXPECT_NEAR(two.height(), boxes[0].height() + QFontMetrics(QFont("DejaVu Sans", 12)).lineSpacing(),
               2);
@@ -187,7 +213,7 @@ TEST(QtScreens, CaptionsAndPlacesInTwips) {
 // Runs `check` on the next prompt, then cancels it.
 void LookAtNextPrompt(std::function<void(QWidget&)> check) {
   QTimer::singleShot(0, [check] {
-    QWidget* dialog = QApplication::activeModalWidget();
+    QWidget* dialog = OpenPrompt();
     ASSERT_NE(dialog, nullptr);
     check(*dialog);
     QTest::keyClick(dialog->findChild<QLineEdit*>("answer"), Qt::Key_Escape);
@@ -226,6 +252,54 @@ TEST(QtScreens, ALongTitleIsShownWholeInsideADialogNoWiderThanTheScreen) {
   // A short title stays in the title bar only.
   LookAtNextPrompt([](QWidget& d) { EXPECT_EQ(d.findChild<QPlainTextEdit*>("title"), nullptr); });
   screens.AskText("SORU", "AGIRLIK BILGILER", "H", 4000, 8000);
+}
+
+// While the run waits at a prompt, the windows read values off their
+// drawing under the pointer.
+TEST(QtScreens, ValuesUnderThePointerWhileAPromptWaits) {
+  QtScreens screens;
+  screens.DescribeRun("M/V ORNEK", "/gemi/kalkis.tsk", "/gemi/kalkis.OUT");
+  TaskData task;
+  task.rangeStart = 0;
+  task.rangeEnd = 100;
+  task.loads = {{0, 50, 40, "AMBAR 1", 38}, {40, 60, 20, "AMBAR 2", 39}};
+  std::string readout;
+  // The input check's scale: x from -30 to 130, y from 50 (top) to -10.
+  auto pointAt = [](DrawingWindow& win, double x, double y) {
+    QWidget& canvas = win.canvas();
+    return QPoint(static_cast<int>((x + 30) / 160 * canvas.width()),
+                  static_cast<int>((50 - y) / 60 * canvas.height()));
+  };
+  // No stepping; then, at the question whether the input is wrong, point
+  // at the overlap of the two blocks.
+  QTimer::singleShot(0, [&] {
+    QTest::keyClick(OpenPrompt()->findChild<QLineEdit*>("answer"), Qt::Key_Escape);
+    QTimer::singleShot(0, [&] {
+      DrawingWindow& win = screens.Get(Window::Form1_Tarvelonda);
+      MovePointer(win.canvas(), pointAt(win, 45, 10));
+      readout = win.Readout().toStdString();
+      QTest::keyClick(OpenPrompt()->findChild<QLineEdit*>("answer"), Qt::Key_Escape);
+    });
+  });
+  ShowInputCheckForTest(screens, task);
+  EXPECT_EQ(readout,
+            "AGIRLIK NO: 1 - (    0.000,  50.000)m -   40.0 ton - AMBAR 1\n"
+            "AGIRLIK NO: 2 - (   40.000,  60.000)m -   20.0 ton - AMBAR 2");
+
+  // The graph: x from -50 to 150 m; the pointer near x = 52 reads the
+  // station at 50 m.
+  QTimer::singleShot(0, [&] {
+    DrawingWindow& win = screens.Get(Window::Form2_GRAFIK);
+    QWidget& canvas = win.canvas();
+    MovePointer(canvas, QPoint(static_cast<int>((52.0 + 50) / 200 * canvas.width()),
+                               canvas.height() / 2));
+    readout = win.Readout().toStdString();
+    QTest::keyClick(OpenPrompt()->findChild<QLineEdit*>("answer"), Qt::Key_Return);
+  });
+  DrawDistributionGraph(screens, {0, 25, 50, 75, 100}, {2, 8, 4.125, 6, 1}, " 5 KESITTE");
+  EXPECT_EQ(readout, "KESIT 3   X = 50.000 m   Q = 4.13 t/m");
+  // The pause is over and the graph cleared: nothing to read any more.
+  EXPECT_TRUE(screens.Get(Window::Form2_GRAFIK).facts().x.empty());
 }
 
 TEST(QtScreens, ScreenTextReadsBothEncodings) {

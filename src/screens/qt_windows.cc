@@ -1,8 +1,12 @@
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 
+#include "run/batch.h"
 #include "run/run.h"
+#include "screens/picture_formats.h"
+#include "screens/picture_screens.h"
 #include "screens/qt_screens.h"
 #include "screens/windows.h"
 
@@ -56,6 +60,41 @@ int RunWithWindows(const std::filesystem::path& target, bool qtNotes) {
   QApplication::setQuitOnLastWindowClosed(false);
   QtScreens screens;
   return RunProgram(screens, target);
+}
+
+namespace {
+
+// Pictures painted in the batch's threads, one at a time: the toolkit's
+// fonts are shared between them.
+class QtPictureWriter : public PictureWriter {
+ public:
+  explicit QtPictureWriter(const PictureFormat& format) : format_(format) {}
+  const char* extension() const override { return format_.name; }
+  void Write(const Drawing& drawing, const PictureText& text,
+             const std::filesystem::path& path) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    SavePicture(drawing, text, path);
+  }
+
+ private:
+  const PictureFormat& format_;
+  std::mutex mutex_;
+};
+
+}  // namespace
+
+int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, int jobs,
+                         const std::string& format) {
+  qInstallMessageHandler(OnQtMessage);
+  // Pictures need fonts but no display: the program picks the offscreen
+  // platform itself, whatever the environment says.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static char name[] = "tarvelonda";
+  static char* argv[] = {name, nullptr};
+  static int argc = 1;
+  QGuiApplication app(argc, argv);
+  QtPictureWriter writer(*PictureFormatFor(format));
+  return RunBatch(targets, std::cout, std::cerr, jobs, &writer);
 }
 
 }  // namespace tarvelonda

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "run/task_data.h"
 
 namespace tarvelonda {
 
@@ -46,6 +49,15 @@ class Screens {
 
   // Reports a failure that ends the run; returns when the user has read it.
   virtual void ReportError(const std::string& message) = 0;
+
+  // What the run and the drawings are about, for reading values off the
+  // windows and for the captions of saved pictures. They draw nothing and
+  // change no drawing; screens that have no use for them ignore them.
+  virtual void DescribeRun(const std::string& /*title*/, const std::string& /*taskPath*/,
+                           const std::string& /*resultPath*/) {}
+  virtual void DescribeLoads(const TaskData& /*task*/) {}
+  virtual void DescribeCurve(const std::vector<double>& /*x*/, const std::vector<double>& /*y*/,
+                             const std::string& /*caption*/) {}
 };
 
 // A yes is exactly "E" or "e"; anything else, an empty answer included, is no.

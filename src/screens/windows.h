@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace tarvelonda {
 
@@ -11,5 +13,10 @@ namespace tarvelonda {
 // windows; returns the process exit status. `qtNotes` lets the toolkit's
 // own warnings through to standard error; its errors always are.
 int RunWithWindows(const std::filesystem::path& target, bool qtNotes);
+
+// Runs a batch that also draws each task's graph in the given picture
+// format, with no display (see RunBatch); returns the process exit status.
+int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, int jobs,
+                         const std::string& format);
 
 }  // namespace tarvelonda

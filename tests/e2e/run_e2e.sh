@@ -111,6 +111,36 @@ for i in $(seq "$loads"); do
   answer "^AGIRLIK NO:" ""
 done
 answer '^ $' H input_check
+
+# While the graph's pause waits: the strip along the bottom of the graph
+# window reads the value under the pointer, and Ctrl+S saves the picture,
+# the save dialog offering a name beside the result file.
+graph_id=$(wait_window "KESITTE AMBAR/TANK YUKU DAGILIMI") || fail "no graph window"
+wait_window '^DEVAM BOLUMU$' >/dev/null || fail "no graph pause"
+if [[ -n ${graph_id:-} ]]; then
+  eval "$(xdotool getwindowgeometry --shell "$graph_id")"
+  strip_dark() {
+    import -window "$graph_id" "$out/$1.png"
+    # The left part of the strip: the prompt may cover the rest.
+    convert "$out/$1.png" -crop "250x16+0+$((HEIGHT - 18))" -colorspace gray \
+      -threshold 50% -format '%[fx:mean]' info:
+  }
+  xdotool mousemove 1270 1010
+  sleep 0.3
+  before=$(strip_dark graph_pointer_outside)
+  # Station 21 of 41, at 60 m, stands in the middle of the drawing.
+  xdotool mousemove --window "$graph_id" $((WIDTH / 2)) $((HEIGHT / 2))
+  sleep 0.3
+  after=$(strip_dark graph_pointer_over)
+  [[ $before == 1 ]] || fail "readout: the strip is not empty away from the curve ($before)"
+  awk -v m="$after" 'BEGIN { exit !(m < 0.99) }' || fail "readout: no value shown under the pointer ($after)"
+  timeout 10 xdotool windowfocus --sync "$graph_id"
+  xdotool key ctrl+s
+  answer '^RESMI KAYDET$' "" save_dialog
+  for _ in $(seq 100); do [[ -s $dir/Tarvelonda.png ]] && break; sleep 0.05; done
+  [[ $(head -c 8 "$dir/Tarvelonda.png" 2>/dev/null | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] ||
+    fail "Ctrl+S did not save Tarvelonda.png beside the result file"
+fi
 answer '^DEVAM BOLUMU$' "" graph
 answer '^PROGRAM SONU$' "" closing
 finish 0 "full run"

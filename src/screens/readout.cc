@@ -1,0 +1,91 @@
+#include "screens/readout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "report/format.h"
+#include "screens/input_check.h"
+
+namespace tarvelonda {
+
+bool PointerToUser(const UserScale& scale, double px, double py, double width, double height,
+                   double& x, double& y) {
+  if (scale.right == scale.left || scale.bottom == scale.top || width <= 0 || height <= 0) {
+    return false;
+  }
+  x = scale.left + px / width * (scale.right - scale.left);
+  y = scale.top + py / height * (scale.bottom - scale.top);
+  return std::isfinite(x) && std::isfinite(y);
+}
+
+int NearestStation(const std::vector<double>& x, double userX) {
+  if (x.empty() || !std::isfinite(userX)) return -1;
+  int best = 0;
+  double bestDistance = std::fabs(x[0] - userX);
+  for (size_t j = 1; j < x.size(); ++j) {
+    const double d = std::fabs(x[j] - userX);
+    if (d < bestDistance) {
+      best = static_cast<int>(j);
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+std::string StationReadout(const std::vector<double>& x, const std::vector<double>& y, int j) {
+  return "KESIT " + std::to_string(j + 1) + "   X = " + FormatPlain(x[j], 3) +
+         " m   Q = " + FormatPlain(y[j], 2) + " t/m";
+}
+
+std::vector<int> LoadsAt(const std::vector<LoadItem>& loads, double userX, double userY,
+                         double slackX, double slackY) {
+  std::vector<int> found;
+  for (size_t i = 0; i < loads.size(); ++i) {
+    const LoadItem& load = loads[i];
+    // The block as it is drawn, in single precision.
+    const double a = static_cast<float>(load.start), b = static_cast<float>(load.end);
+    const double w = static_cast<float>(load.weight);
+    if (userX >= std::min(a, b) - slackX && userX <= std::max(a, b) + slackX &&
+        userY >= std::min(0.0, w) - slackY && userY <= std::max(0.0, w) + slackY) {
+      found.push_back(static_cast<int>(i));
+    }
+  }
+  return found;
+}
+
+std::string LoadsReadout(const std::vector<LoadItem>& loads, const std::vector<int>& which) {
+  std::string text;
+  for (int i : which) {
+    if (!text.empty()) text += "\n";
+    text += StepTitle(i + 1, loads[i]);
+  }
+  return text;
+}
+
+PictureText InputCheckPictureText(const TaskData& task, const std::string& taskPath) {
+  double wmax = 0;
+  for (const LoadItem& load : task.loads) wmax = std::max(wmax, load.weight);
+  PictureText text;
+  text.header = {"AMBAR / TANK YUKLERI - GIRDI KONTROLU", task.title, taskPath};
+  text.footer = "HESAP ARALIGI " + FormatPlain(task.rangeStart, 3) + " - " +
+                FormatPlain(task.rangeEnd, 3) + " m   EN BUYUK AGIRLIK " + FormatPlain(wmax, 1) +
+                " t   YUK SAYISI " + std::to_string(task.loads.size());
+  return text;
+}
+
+PictureText GraphPictureText(const std::vector<double>& x, const std::vector<double>& y,
+                             const std::string& caption, const std::string& title,
+                             const std::string& taskPath) {
+  PictureText text;
+  const size_t first = caption.find_first_not_of(' ');
+  text.header = {first == std::string::npos ? caption : caption.substr(first), title, taskPath};
+  if (!x.empty()) {
+    const auto [low, high] = std::minmax_element(y.begin(), y.end());
+    text.footer = "KESITLER " + FormatPlain(x.front(), 3) + " - " + FormatPlain(x.back(), 3) +
+                  " m   EN BUYUK YUK " + FormatPlain(*high, 2) + " t/m   EN KUCUK YUK " +
+                  FormatPlain(*low, 2) + " t/m";
+  }
+  return text;
+}
+
+}  // namespace tarvelonda

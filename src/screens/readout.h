@@ -1,0 +1,46 @@
+// Reading values off the windows, and the words that say what a saved
+// picture shows. Pure functions of the drawing's data, free of the toolkit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run/task_data.h"
+#include "screens/drawing.h"
+
+namespace tarvelonda {
+
+// The user coordinates of a point (px, py) of a drawing area of the given
+// size in pixels. False when the scale has no width or no height, or the
+// point does not map to finite numbers.
+bool PointerToUser(const UserScale& scale, double px, double py, double width, double height,
+                   double& x, double& y);
+
+// The station nearest to user x (the first of two equally near), or -1
+// when there is none or x is not a number.
+int NearestStation(const std::vector<double>& x, double userX);
+
+// "KESIT 12  X = 55.000 m  Q = 9.09 t/m" for station j (0-based).
+std::string StationReadout(const std::vector<double>& x, const std::vector<double>& y, int j);
+
+// The loads whose drawn block (from its start to its end, from 0 to its
+// weight) holds the user point, within `slackX` and `slackY` user units
+// (a few pixels), in load order.
+std::vector<int> LoadsAt(const std::vector<LoadItem>& loads, double userX, double userY,
+                         double slackX, double slackY);
+
+// The step prompt title of each load, joined; empty for none.
+std::string LoadsReadout(const std::vector<LoadItem>& loads, const std::vector<int>& which);
+
+// What a saved or printed picture says about itself, around the drawing.
+struct PictureText {
+  std::vector<std::string> header;  // caption, task title, task file
+  std::string footer;               // numbers to read the scale by
+};
+
+PictureText InputCheckPictureText(const TaskData& task, const std::string& taskPath);
+PictureText GraphPictureText(const std::vector<double>& x, const std::vector<double>& y,
+                             const std::string& caption, const std::string& title,
+                             const std::string& taskPath);
+
+}  // namespace tarvelonda

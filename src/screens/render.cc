@@ -1,0 +1,200 @@
+#include "screens/render.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+
+#include "error.h"
+#include "screens/display_text.h"
+#include "screens/picture_formats.h"
+
+namespace tarvelonda {
+
+namespace {
+
+// A saved picture's drawing area, in screen pixels: about twice a window,
+// the same whatever the window's size.
+constexpr double kPictureWidth = 1600;
+constexpr double kPictureHeight = 1000;
+// Image pictures are drawn at this many device pixels per screen pixel.
+constexpr double kImageScale = 2;
+
+constexpr double kHeaderPoints = 11;
+constexpr double kFooterPoints = 9;
+constexpr double kMarginPixels = 24;
+
+QFont TextFont(const std::string& name, double points) {
+  QFont font(name.empty() ? QGuiApplication::font().family() : QString::fromStdString(name));
+  font.setPointSizeF(points > 0 ? points : 8);
+  return font;
+}
+
+// The page's layout for a picture: margins, header lines, drawing, footer,
+// all in device pixels.
+struct Layout {
+  QRectF drawing;
+  std::vector<QPointF> headerBaselines;
+  QPointF footerBaseline;
+};
+
+Layout LayOut(const QRectF& page, const PictureText& text, const QFontMetricsF& header,
+              const QFontMetricsF& footer, double pixelScale) {
+  Layout layout;
+  const double margin = kMarginPixels * pixelScale;
+  double y = page.top() + margin;
+  for (size_t i = 0; i < text.header.size(); ++i) {
+    layout.headerBaselines.push_back(QPointF(page.left() + margin, y + header.ascent()));
+    y += header.lineSpacing();
+  }
+  y += margin / 2;
+  const double footerTop = page.bottom() - margin - footer.height();
+  layout.drawing = QRectF(page.left() + margin, y, page.width() - 2 * margin, footerTop - margin / 2 - y);
+  layout.footerBaseline = QPointF(page.left() + margin, footerTop + footer.ascent());
+  return layout;
+}
+
+}  // namespace
+
+QColor PaletteColour(int index) {
+  static const QColor kPalette[16] = {
+      {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0}, {128, 0, 128},
+      {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},     {0, 255, 0}, {0, 255, 255},
+      {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255},
+  };
+  return kPalette[index & 15];
+}
+
+QString ScreenText(const std::string& bytes) { return QString::fromStdString(DisplayText(bytes)); }
+
+bool MapToArea(const UserScale& s, double x, double y, const QRectF& area, QPointF& out) {
+  const double px = (x - s.left) / (s.right - s.left) * area.width();
+  const double py = (y - s.top) / (s.bottom - s.top) * area.height();
+  if (!std::isfinite(px) || !std::isfinite(py)) return false;
+  // Keep far-off points within what the paint engines handle well.
+  const double limit = 1e6 + std::max(area.width(), area.height());
+  out = area.topLeft() + QPointF(std::clamp(px, -limit, limit), std::clamp(py, -limit, limit));
+  return true;
+}
+
+void RenderDrawing(QPainter& painter, const Drawing& drawing, const QRectF& area,
+                   double pixelScale) {
+  painter.save();
+  painter.setClipRect(area);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  for (const DrawnItem& item : drawing.items()) {
+    QPointF a;
+    if (!MapToArea(item.scale, item.x1, item.y1, area, a)) continue;
+    if (!item.isText) {
+      QPointF b;
+      if (!MapToArea(item.scale, item.x2, item.y2, area, b)) continue;
+      painter.setPen(QPen(PaletteColour(item.colour), item.width * pixelScale, Qt::SolidLine,
+                          Qt::RoundCap));
+      painter.drawLine(a, b);
+    } else {
+      // The text's upper left corner stands at its position.
+      const QFont font = TextFont(item.fontName, item.fontSize);
+      painter.setFont(font);
+      painter.setPen(PaletteColour(item.colour));
+      const QFontMetricsF metrics(font, painter.device());
+      painter.drawText(a + QPointF(0, metrics.ascent() + item.lineIndex * metrics.lineSpacing()),
+                       ScreenText(item.text));
+    }
+  }
+  painter.restore();
+}
+
+void RenderPicture(QPainter& painter, const Drawing& drawing, const PictureText& text,
+                   const QRectF& page, double pixelScale) {
+  painter.fillRect(page, Qt::white);
+  const QFont header = TextFont("", kHeaderPoints);
+  const QFont footer = TextFont("", kFooterPoints);
+  const QFontMetricsF headerMetrics(header, painter.device());
+  const QFontMetricsF footerMetrics(footer, painter.device());
+  const Layout layout = LayOut(page, text, headerMetrics, footerMetrics, pixelScale);
+  painter.setPen(Qt::black);
+  painter.setFont(header);
+  for (size_t i = 0; i < text.header.size(); ++i) {
+    painter.drawText(layout.headerBaselines[i], ScreenText(text.header[i]));
+  }
+  painter.setFont(footer);
+  painter.drawText(layout.footerBaseline, ScreenText(text.footer));
+  painter.setPen(QPen(QColor(192, 192, 192), pixelScale));
+  painter.drawRect(layout.drawing);
+  RenderDrawing(painter, drawing, layout.drawing, pixelScale);
+}
+
+QImage PictureImage(const Drawing& drawing, const PictureText& text) {
+  const double margin = 2 * kMarginPixels;
+  const QSize size(static_cast<int>((kPictureWidth + margin) * kImageScale),
+                   static_cast<int>((kPictureHeight + margin + 120) * kImageScale));
+  QImage image(size, QImage::Format_RGB32);
+  // Points become pixels at the screen's 96 dpi times the image's scale.
+  const int dotsPerMeter = static_cast<int>(std::lround(96 * kImageScale / 0.0254));
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  RenderPicture(painter, drawing, text, QRectF(QPointF(0, 0), QSizeF(size)), kImageScale);
+  return image;
+}
+
+void SavePicture(const Drawing& drawing, const PictureText& text, const std::filesystem::path& path) {
+  const PictureFormat* format = PictureFormatFor(path.extension().string());
+  const QString file = QString::fromStdString(path.string());
+  const std::string name = path.string();
+  if (!format) {
+    throw Error("RESIM '" + name + "' YAZILAMADI: UZANTI .png, .svg YA DA .pdf OLMALI");
+  }
+  const std::string kind = format->name;
+  if (kind == "png") {
+    if (!PictureImage(drawing, text).save(file, "PNG")) {
+      throw Error("RESIM '" + name + "' YAZILAMADI");
+    }
+    return;
+  }
+  if (kind == "svg") {
+    QSvgGenerator svg;
+    svg.setFileName(file);
+    const QSize size(static_cast<int>(kPictureWidth + 2 * kMarginPixels),
+                     static_cast<int>(kPictureHeight + 2 * kMarginPixels + 120));
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(96);
+    svg.setTitle(ScreenText(text.header.empty() ? "" : text.header.front()));
+    QPainter painter;
+    if (!painter.begin(&svg)) throw Error("RESIM '" + name + "' YAZILAMADI");
+    RenderPicture(painter, drawing, text, QRectF(QPointF(0, 0), QSizeF(size)), 1);
+    if (!painter.end()) throw Error("RESIM '" + name + "' YAZILAMADI");
+    return;
+  }
+  QPdfWriter pdf(file);
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setPageOrientation(QPageLayout::Landscape);
+  pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+  pdf.setResolution(300);
+  pdf.setTitle(ScreenText(text.header.empty() ? "" : text.header.front()));
+  pdf.setCreator("tarvelonda");
+  QPainter painter;
+  if (!painter.begin(&pdf)) throw Error("RESIM '" + name + "' YAZILAMADI");
+  const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
+  RenderPicture(painter, drawing, text, QRectF(QPointF(0, 0), QSizeF(page.size())), 300.0 / 96);
+  if (!painter.end()) throw Error("RESIM '" + name + "' YAZILAMADI");
+}
+
+void PrintPicture(const Drawing& drawing, const PictureText& text, QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) throw Error("YAZICIYA GONDERILEMEDI");
+  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+  RenderPicture(painter, drawing, text, QRectF(QPointF(0, 0), page.size()),
+                printer.resolution() / 96.0);
+  painter.end();
+}
+
+}  // namespace tarvelonda

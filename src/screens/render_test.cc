@@ -1,0 +1,122 @@
+// Pictures painted off the screen, on Qt's offscreen platform.
+#include "screens/render.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include "error.h"
+#include "screens/graph.h"
+#include "screens/picture_screens.h"
+
+namespace tarvelonda {
+namespace {
+
+// The graph of a small curve as the program draws it: stations at 0, 25,
+// 50, 75, 100 m.
+PictureScreens DrawnGraph() {
+  PictureScreens screens;
+  screens.DescribeRun("M/V ORNEK", "/gemi/kalkis.tsk", "/gemi/kalkis.OUT");
+  DrawDistributionGraph(screens, {0, 25, 50, 75, 100}, {2, 8, 4, 6, 1},
+                        " 5 KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)");
+  return screens;
+}
+
+bool IsCurveColour(QColor c) { return c.red() > 90 && c.green() < 60 && c.blue() < 60; }
+
+TEST(RenderDrawing, CurvePixelsWhereTheStationsMapAndNothingOutside) {
+  const PictureScreens screens = DrawnGraph();
+  ASSERT_TRUE(screens.graph);
+  // The graph's scale spans x from -50 to 150 and y from 10 (top) to -2.8;
+  // drawn into 400 x 256 pixels from (50.5, 40.5), x = 0, 25, ... 100 m
+  // land on pixel columns 150, 200, ... 350, and y = 0 on row 240.
+  QImage image(500, 340, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const QRectF area(50.5, 40.5, 400, 256);
+  {
+    QPainter painter(&image);
+    RenderDrawing(painter, *screens.graph, area, 1);
+  }
+  const double values[] = {2, 8, 4, 6, 1};
+  for (int j = 0; j < 5; ++j) {
+    const int column = 150 + 50 * j;
+    // Halfway up each ordinate, from the axis (row 240) to the value.
+    const int row = static_cast<int>(240 - values[j] * 20 / 2);
+    EXPECT_TRUE(IsCurveColour(image.pixelColor(column, row)))
+        << "station " << j << ": " << image.pixelColor(column, row).name().toStdString();
+    // Well beside the ordinate there is no curve colour.
+    EXPECT_FALSE(IsCurveColour(image.pixelColor(column + 20, 235))) << j;
+  }
+  // The caption and "AP" lie outside the scale: nothing is painted there.
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (area.contains(QPointF(x + 0.5, y + 0.5))) continue;
+      ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << ", " << y;
+    }
+  }
+}
+
+TEST(SavePicture, PngSvgAndPdfFilesHoldThePicture) {
+  const PictureScreens screens = DrawnGraph();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string base = dir.filePath("kalkis").toStdString();
+
+  SavePicture(*screens.graph, screens.graphText, base + ".png");
+  const QImage png(QString::fromStdString(base + ".png"));
+  ASSERT_FALSE(png.isNull());
+  // Full resolution, whatever the size of a window.
+  EXPECT_GE(png.width(), 3000);
+  bool curve = false;
+  for (int y = 0; y < png.height() && !curve; y += 2) {
+    for (int x = 0; x < png.width() && !curve; x += 2) curve = IsCurveColour(png.pixelColor(x, y));
+  }
+  EXPECT_TRUE(curve);
+
+  SavePicture(*screens.graph, screens.graphText, base + ".SVG");
+  QSvgRenderer svg(QString::fromStdString(base + ".SVG"));
+  EXPECT_TRUE(svg.isValid());
+  QFile svgFile(QString::fromStdString(base + ".SVG"));
+  ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+  const QByteArray svgText = svgFile.readAll();
+  EXPECT_TRUE(svgText.contains("5 KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)"));
+  EXPECT_TRUE(svgText.contains("M/V ORNEK"));
+  EXPECT_TRUE(svgText.contains("/gemi/kalkis.tsk"));
+  EXPECT_TRUE(svgText.contains("EN BUYUK YUK 8.00 t/m"));
+
+  SavePicture(*screens.graph, screens.graphText, base + ".pdf");
+  QFile pdf(QString::fromStdString(base + ".pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5) == "%PDF-");
+  const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+  if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm is not installed";
+  QProcess render;
+  render.start(pdftoppm, {"-png", "-r", "60", "-singlefile", QString::fromStdString(base + ".pdf"),
+                          QString::fromStdString(base + "-pdf")});
+  ASSERT_TRUE(render.waitForFinished(30000));
+  ASSERT_EQ(render.exitCode(), 0);
+  const QImage page(QString::fromStdString(base + "-pdf.png"));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_GT(page.width(), page.height());  // landscape
+  curve = false;
+  for (int y = 0; y < page.height() && !curve; ++y) {
+    for (int x = 0; x < page.width() && !curve; ++x) curve = IsCurveColour(page.pixelColor(x, y));
+  }
+  EXPECT_TRUE(curve);
+}
+
+TEST(SavePicture, RefusesOtherKindsAndUnwritablePlaces) {
+  const PictureScreens screens = DrawnGraph();
+  EXPECT_THROW(SavePicture(*screens.graph, screens.graphText, "/tmp/kalkis.gif"), Error);
+  EXPECT_THROW(SavePicture(*screens.graph, screens.graphText, "/yok/klasor/kalkis.png"), Error);
+  EXPECT_THROW(SavePicture(*screens.graph, screens.graphText, "/yok/klasor/kalkis.pdf"), Error);
+}
+
+}  // namespace
+}  // namespace tarvelonda
