@@ -1,8 +1,7 @@
 #include "task_writer.h"
 
-#include <unistd.h>
-
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -69,9 +68,11 @@ std::string ReadBytes(const std::filesystem::path& path) {
 }
 
 ScratchDir::ScratchDir() : previous_(std::filesystem::current_path()) {
+  // Unique to this process by its start time, and within it by a count.
+  static const auto start = std::chrono::steady_clock::now().time_since_epoch().count();
   static std::atomic<int> counter{0};
   path_ = std::filesystem::temp_directory_path() /
-          ("tarvelonda_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+          ("tarvelonda_test_" + std::to_string(start) + "_" + std::to_string(counter++));
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
   std::filesystem::current_path(path_);

@@ -71,7 +71,9 @@ TEST(ResultFile, AnythingButAnOrdinaryFileIsRefusedBeforeWriting) {
     }
   }
 
-  // A link to an ordinary file is written through.
+#ifndef _WIN32
+  // A link to an ordinary file is written through. (Windows lets only some
+  // users make links.)
   WriteBytes("gercek.OUT", "ESKI");
   std::filesystem::create_symlink("gercek.OUT", "bag.OUT");
   ResultFile file;
@@ -80,6 +82,7 @@ TEST(ResultFile, AnythingButAnOrdinaryFileIsRefusedBeforeWriting) {
   file.stream.close();
   EXPECT_TRUE(std::filesystem::is_symlink("bag.OUT"));
   EXPECT_TRUE(ReadBytes("gercek.OUT").ends_with("TOPLAM YUK =      0.00\r\n\r\n"));
+#endif
 }
 
 TEST(ResultFile, AFailedWriteIsAnError) {

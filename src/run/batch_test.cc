@@ -83,7 +83,7 @@ TEST_P(BatchMix, RunsEveryTaskAndReportsInOrder) {
   const std::filesystem::path here = dir.path();
   const std::vector<std::string> lines = Lines(out.str());
   ASSERT_EQ(lines.size(), 7u) << out.str();
-  const std::string ornek = (here / "gemi/ornek/Tarvelonda.TSK").string();
+  const std::string ornek = (here / "gemi" / "ornek" / "Tarvelonda.TSK").string();
   EXPECT_EQ(lines[0], "TAMAM     10175.00    41      61.901       3 " + ornek);
   const std::string kalkis = (here / "kalkis.tsk").string();
   const std::string varis = (here / "varis").string();

@@ -9,8 +9,13 @@ namespace tarvelonda {
 namespace {
 
 TEST(PathInDirectory, AddsTheSeparatorEvenAfterARoot) {
+#ifdef _WIN32
+  EXPECT_EQ(PathInDirectory("C:\\gemi", "Tarvelonda.TSK").string(), "C:\\gemi\\Tarvelonda.TSK");
+  EXPECT_EQ(PathInDirectory("C:\\", "Tarvelonda.OUT").string(), "C:\\\\Tarvelonda.OUT");
+#else
   EXPECT_EQ(PathInDirectory("/home/gemi", "Tarvelonda.TSK").string(), "/home/gemi/Tarvelonda.TSK");
   EXPECT_EQ(PathInDirectory("/", "Tarvelonda.OUT").string(), "//Tarvelonda.OUT");
+#endif
 }
 
 TEST(PathsFor, NamingRule) {

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The Windows build under Wine against the Linux build: the unit tests, and
+# batch runs over the example, the golden task and generated tasks, whose
+# result files must be byte for byte the same; messages must name Windows
+# paths; task files with LF and CR LF line ends must both read.
+# Usage: batch_compare.sh WINDOWS_BUILD_DIR LINUX_PROGRAM SOURCE_DIR OUTPUT_DIR [COUNT]
+set -u
+win_build=$(realpath "$1")
+linux=$(realpath "$2")
+source_dir=$(realpath "$3")
+out=$4
+count=${5:-300}
+rm -rf "$out"
+mkdir -p "$out"
+out=$(realpath "$out")
+export WINEPREFIX=$win_build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+# Wine writes CR LF to a pipe, as Windows programs do.
+wine_run() { wine "$@" 2>&1 | tr -d '\r'; }
+
+echo "unit tests under Wine"
+if ! wine "$win_build/tarvelonda_tests.exe" --gtest_brief=1 >"$out/unit.log" 2>&1; then
+  tr -d '\r' <"$out/unit.log" | tail -40
+  fail "unit tests under Wine"
+else
+  tr -d '\r' <"$out/unit.log" | tail -n 2
+fi
+
+mkdir -p "$out/tasks"
+awk -v DIR="$out/tasks" -v COUNT="$count" -f "$source_dir/tests/windows/make_tasks.awk"
+cp "$source_dir/examples/Tarvelonda.TSK" "$out/tasks/ornek_crlf.tsk"
+tr -d '\r' <"$source_dir/examples/Tarvelonda.TSK" >"$out/tasks/ornek_lf.tsk"
+cp "$source_dir/tests/data/golden.TSK" "$out/tasks/golden.tsk"
+sed '24s/.*/0,ABC,5\r/' "$source_dir/tests/data/golden.TSK" >"$out/tasks/bozuk.tsk"
+cp -r "$out/tasks" "$out/linux"
+cp -r "$out/tasks" "$out/windows"
+names=$(cd "$out/tasks" && ls)
+
+echo "batch: $(echo "$names" | wc -l) tasks on Linux and under Wine"
+# shellcheck disable=SC2086
+(cd "$out/linux" && "$linux" --batch $names >../linux.out 2>../linux.err)
+# shellcheck disable=SC2086
+(cd "$out/windows" && wine "$win_build/tarvelonda.exe" --batch $names >../windows.raw 2>../windows.err)
+tr -d '\r' <"$out/windows.raw" >"$out/windows.out"
+
+same=0
+for name in $names; do
+  result=${name%.*}.OUT
+  if [[ -e $out/linux/$result && -e $out/windows/$result ]]; then
+    if cmp -s "$out/linux/$result" "$out/windows/$result"; then
+      same=$((same + 1))
+    else
+      fail "$result differs between Linux and Windows"
+    fi
+  elif [[ -e $out/linux/$result || -e $out/windows/$result ]]; then
+    fail "$result written by one build only"
+  fi
+done
+echo "result files byte for byte the same: $same"
+# The summary lines agree but for the paths.
+cut -d' ' -f1-5 <(tr -s ' ' <"$out/linux.out") >"$out/linux.fields"
+cut -d' ' -f1-5 <(tr -s ' ' <"$out/windows.out") >"$out/windows.fields"
+cmp -s "$out/linux.fields" "$out/windows.fields" || fail "batch summaries differ"
+ok=$(grep -c '^TAMAM' "$out/linux.out")
+echo "tasks that ran to the end: $ok, that failed: $(grep -c '^HATA' "$out/linux.out")"
+((ok > count / 2)) || fail "too few generated tasks ran to the end ($ok)"
+grep -q "^TAMAM .* [A-Z]:\\\\.*\\\\ornek_lf.tsk$" "$out/windows.out" || fail "LF task: $(grep ornek_lf "$out/windows.out")"
+grep -q "^TAMAM     10175.00    41      61.901       3 [A-Z]:\\\\.*\\\\ornek_crlf.tsk$" "$out/windows.out" ||
+  fail "CR LF task: $(grep ornek_crlf "$out/windows.out")"
+cmp -s "$out/windows/ornek_lf.OUT" "$source_dir/tests/data/example.OUT" || fail "LF task: report differs"
+# Messages name the Windows path of the file and the line.
+tr -d '\r' <"$out/windows.err" | grep -q "^HATA: [A-Z]:\\\\.*\\\\bozuk.tsk: GOREV DOSYASI '[A-Z]:\\\\.*\\\\bozuk.tsk', SATIR 24: HESAP ARALIGI BITISI ICIN SAYI BEKLENIYORDU, 'ABC' BULUNDU$" ||
+  fail "error message: $(tr -d '\r' <"$out/windows.err" | grep bozuk)"
+
+if ((failures > 0)); then
+  echo "$failures Windows check(s) failed; files in $out"
+  exit 1
+fi
+echo "windows: all checks passed"
