@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
     case Mode::kWindows:
       break;
   }
-  return RunWithWindows(cl.paths.empty() ? std::filesystem::path() : cl.paths.front(), cl.qtNotes);
+  return RunWithWindows(cl.paths.empty() ? std::filesystem::path() : cl.paths.front(), cl.qtNotes,
+                        cl.choose);
 }

@@ -53,6 +53,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   bool batch = false;
   int jobs = 0;
   bool debug = false;
+  bool open = false;
   std::string graph;
   std::vector<std::string> formats;
   for (const PictureFormat& f : kPictureFormats) formats.push_back(f.name);
@@ -83,6 +84,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
                  "YANINA YAZAR (kalkis.tsk ICIN kalkis." + formats.front() + "): " +
                      CLI::detail::join(formats, ", "))
       ->type_name("BICIM")
+      ->group(kGroup);
+  app.add_flag("--open", open,
+               "PENCERELI CALISIR; GOREV DOSYASI VERILMEDIYSE BIR DOSYA SECTIRIR\n"
+               "(MASAUSTU MENUSU VE DOSYA YONETICISI ICIN)")
       ->group(kGroup);
   app.add_flag("--debug", debug,
                "PENCERE KUTUPHANESININ (Qt) UYARILARINI DA STANDART HATA CIKISINA\n"
@@ -136,6 +141,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     Usage(err, "--jobs ICIN 0 YA DA DAHA BUYUK BIR TAM SAYI GEREKLI");
     return cl;
   }
+  if (batch && open) {
+    Usage(err, "--open VE --batch BIRLIKTE KULLANILAMAZ");
+    return cl;
+  }
   if (!graph.empty() && !PictureFormatFor(graph)) {
     Usage(err, "--graph ICIN BICIM " + CLI::detail::join(formats, ", ") + " OLMALI, '" + graph +
                    "' BULUNDU");
@@ -160,6 +169,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   cl.exitStatus = 0;
   cl.jobs = jobs;
   cl.qtNotes = debug;
+  cl.choose = open && paths.empty();
   if (!graph.empty()) cl.graph = PictureFormatFor(graph)->name;
   cl.paths.assign(paths.begin(), paths.end());
   return cl;

@@ -22,6 +22,7 @@ struct CommandLine {
   int jobs = 0;        // batch threads; 0 is one per core
   bool qtNotes = false;  // --debug: let the toolkit's warnings through
   std::string graph;     // --graph: the picture format of the batch graphs, or empty
+  bool choose = false;   // --open without a path: ask for the task file
   int exitStatus = 0;  // for kExit: 0 after help or version, 2 after an error
 };
 

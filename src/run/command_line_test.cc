@@ -44,6 +44,10 @@ TEST(ParseCommandLine, Modes) {
       {{"--batch", "--jobs=1", "--", "kalkis.tsk"}, Mode::kBatch, {"kalkis.tsk"}, 1},
   };
   EXPECT_TRUE(Parse({"--debug"}).cl.qtNotes);
+  EXPECT_TRUE(Parse({"--open"}).cl.choose);
+  EXPECT_FALSE(Parse({"--open", "kalkis.tsk"}).cl.choose);
+  EXPECT_EQ(Parse({"--open", "kalkis.tsk"}).cl.paths, std::vector<std::filesystem::path>{"kalkis.tsk"});
+  EXPECT_FALSE(Parse({}).cl.choose);
   EXPECT_EQ(Parse({"--batch", "--graph", "SVG", "kalkis.tsk"}).cl.graph, "svg");
   EXPECT_EQ(Parse({"--batch", "kalkis.tsk"}).cl.graph, "");
   EXPECT_FALSE(Parse({}).cl.qtNotes);
@@ -75,6 +79,7 @@ TEST(ParseCommandLine, ErrorsExitWithStatusTwo) {
       {{"--batch", "kalkis.tsk", "--jobs"}, "SECENEK DEGERI EKSIK"},
       {{"--batch", "--graph", "gif", "kalkis.tsk"}, "--graph ICIN BICIM png, svg, pdf OLMALI"},
       {{"--graph", "png", "kalkis.tsk"}, "--graph YALNIZ --batch ILE"},
+      {{"--open", "--batch", "kalkis.tsk"}, "--open VE --batch BIRLIKTE"},
   };
   for (const auto& c : cases) {
     const Parsed p = Parse(c.args);

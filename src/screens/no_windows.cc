@@ -4,7 +4,7 @@
 
 namespace tarvelonda {
 
-int RunWithWindows(const std::filesystem::path&, bool) {
+int RunWithWindows(const std::filesystem::path&, bool, bool) {
   std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; YALNIZ --batch ILE CALISIR "
                "(ORNEK: tarvelonda --batch GOREV.TSK)"
             << std::endl;

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
@@ -40,7 +42,7 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
 
 }  // namespace
 
-int RunWithWindows(const std::filesystem::path& target, bool qtNotes) {
+int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choose) {
   showQtNotes = qtNotes;
 #ifndef _WIN32
   if (!HasDisplay()) {
@@ -58,8 +60,16 @@ int RunWithWindows(const std::filesystem::path& target, bool qtNotes) {
   QApplication app(argc, argv);
   // The run ends the program itself; a window closed by hand only hides.
   QApplication::setQuitOnLastWindowClosed(false);
+  std::filesystem::path task = target;
+  if (choose) {
+    const QString chosen = QFileDialog::getOpenFileName(
+        nullptr, "GOREV DOSYASI AC", QDir::currentPath(),
+        "GOREV DOSYALARI (*.TSK *.tsk *.Tsk);;TUM DOSYALAR (*)");
+    if (chosen.isEmpty()) return 0;
+    task = std::filesystem::path(chosen.toStdString());
+  }
   QtScreens screens;
-  return RunProgram(screens, target);
+  return RunProgram(screens, task);
 }
 
 namespace {

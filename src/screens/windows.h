@@ -11,8 +11,10 @@ namespace tarvelonda {
 
 // Runs the task named by `target` (empty: the working folder) with the
 // windows; returns the process exit status. `qtNotes` lets the toolkit's
-// own warnings through to standard error; its errors always are.
-int RunWithWindows(const std::filesystem::path& target, bool qtNotes);
+// own warnings through to standard error; its errors always are. With
+// `choose`, the user picks the task file in a file chooser first;
+// cancelling it ends the program quietly with status 0.
+int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choose = false);
 
 // Runs a batch that also draws each task's graph in the given picture
 // format, with no display (see RunBatch); returns the process exit status.

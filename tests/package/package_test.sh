@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The Debian package: lintian, the desktop entry and the metainfo validated,
+# the task file type checked against the package's own data, and the
+# program unpacked into a scratch root (nothing installed on the system)
+# run under Xvfb: the example to its end, and --open with the chooser
+# cancelled and with a file chosen.
+# Usage: package_test.sh DEB SOURCE_DIR OUTPUT_DIR
+set -u
+deb=$(realpath "$1")
+source_dir=$(realpath "$2")
+out=$3
+rm -rf "$out"
+mkdir -p "$out"
+out=$(realpath "$out")
+root=$out/root
+program=$root/usr/bin/tarvelonda
+app=org.tarvelonda.Tarvelonda
+# shellcheck source=tests/e2e/xvfb.sh
+source "$source_dir/tests/e2e/xvfb.sh"
+
+lintian --fail-on error "$deb" >"$out/lintian.log" 2>&1 ||
+  fail "lintian: $(cat "$out/lintian.log")"
+grep -E "^[EW]: " "$out/lintian.log"
+
+dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
+desktop-file-validate "$root/usr/share/applications/$app.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" >"$out/appstream.log" 2>&1 ||
+  fail "appstreamcli: $(cat "$out/appstream.log")"
+grep -q "^Exec=tarvelonda --open %f$" "$root/usr/share/applications/$app.desktop" ||
+  fail "the desktop entry does not open a task file with --open"
+zcat "$root/usr/share/man/man1/tarvelonda.1.gz" | grep -q "^\.TH TARVELONDA 1" || fail "man page"
+
+# The file type, from the package's own data: *.TSK in any case is a task
+# file, and the program is offered for it.
+cp -r "$root/usr/share/mime" "$out/mime"
+update-mime-database "$out/mime" >/dev/null 2>&1 || fail "update-mime-database"
+grep -q "^50:application/x-tarvelonda-task:\*\.tsk$" "$out/mime/globs2" ||
+  fail "globs2: $(grep tarvelonda "$out/mime/globs2")"
+cp -r "$root/usr/share/applications" "$out/applications"
+update-desktop-database "$out/applications" || fail "update-desktop-database"
+grep -q "^application/x-tarvelonda-task=$app.desktop;$" "$out/applications/mimeinfo.cache" ||
+  fail "mimeinfo.cache: $(cat "$out/applications/mimeinfo.cache")"
+mkdir -p "$out/types"
+for name in kalkis.TSK varis.tsk balast.Tsk; do
+  cp "$source_dir/examples/Tarvelonda.TSK" "$out/types/$name"
+  type=$(XDG_DATA_DIRS=$out XDG_DATA_HOME=$out/none xdg-mime query filetype "$out/types/$name" 2>/dev/null)
+  # xdg-mime needs a desktop's own tools for this; where it has none it
+  # guesses from the content, and the globs above are the proof.
+  [[ -z $type || $type == application/x-tarvelonda-task* || $type == text/plain* ]] ||
+    fail "xdg-mime on $name: $type"
+done
+
+expected=$source_dir/tests/data/example.OUT
+example=$root/usr/share/doc/tarvelonda/examples/Tarvelonda.TSK
+
+# The example from the package's documentation folder, to its end.
+dir=$out/example
+mkdir -p "$dir"
+cp "$example" "$dir/"
+start "$dir"
+answer '^AGIRLIK BILGILER$' ""
+answer '^ $' ""
+answer '^DEVAM BOLUMU$' ""
+answer '^PROGRAM SONU$' ""
+finish 0 "unpacked program on the example"
+cmp -s "$dir/Tarvelonda.OUT" "$expected" || fail "unpacked program: Tarvelonda.OUT differs"
+
+# From the menu: the chooser, cancelled. Nothing is written.
+dir=$out/menu-cancel
+mkdir -p "$dir"
+start "$dir" --open
+if id=$(wait_window '^GOREV DOSYASI AC$'); then
+  timeout 10 xdotool windowfocus --sync "$id"
+  xdotool key Escape
+else
+  fail "--open: no file chooser"
+fi
+finish 0 "--open cancelled"
+[[ -z $(ls -A "$dir" | grep -v -e '^stdout$' -e '^stderr$') ]] || fail "--open cancelled: files written: $(ls "$dir")"
+
+# From the menu: a task file chosen.
+dir=$out/menu-choose
+mkdir -p "$dir"
+cp "$example" "$dir/kalkis.tsk"
+start "$dir" --open
+answer '^GOREV DOSYASI AC$' "kalkis.tsk"
+answer '^AGIRLIK BILGILER$' ""
+answer '^ $' ""
+answer '^DEVAM BOLUMU$' ""
+answer '^PROGRAM SONU$' ""
+finish 0 "--open with a file chosen"
+cmp -s "$dir/kalkis.OUT" "$expected" || fail "--open with a file chosen: kalkis.OUT differs"
+
+# From the file manager: the desktop entry's command with the file.
+dir=$out/file-manager
+mkdir -p "$dir/kosullar"
+cp "$example" "$dir/kosullar/varis.TSK"
+start "$dir" --open "$dir/kosullar/varis.TSK"
+answer '^AGIRLIK BILGILER$' ""
+answer '^ $' ""
+answer '^DEVAM BOLUMU$' ""
+answer '^PROGRAM SONU$' ""
+finish 0 "--open FILE"
+cmp -s "$dir/kosullar/varis.OUT" "$expected" || fail "--open FILE: varis.OUT differs"
+
+if ((failures > 0)); then
+  echo "$failures package check(s) failed; files in $out"
+  exit 1
+fi
+echo "package: all checks passed"
