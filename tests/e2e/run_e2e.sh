@@ -90,10 +90,7 @@ saved_runtime=$XDG_RUNTIME_DIR
 unset XDG_RUNTIME_DIR
 start "$dir" kosullar/kalkis.tsk
 export XDG_RUNTIME_DIR=$saved_runtime
-answer '^AGIRLIK BILGILER$' ""
-answer '^ $' ""
-answer '^DEVAM BOLUMU$' ""
-answer '^PROGRAM SONU$' ""
+answer_whole_run
 finish 0 "named task file"
 cmp -s "$dir/kosullar/kalkis.OUT" "$source_dir/tests/data/example.OUT" ||
   fail "named task file: kalkis.OUT differs from tests/data/example.OUT"

@@ -85,3 +85,12 @@ finish() {
   [[ $rc == "$expected" ]] || fail "$name: exit status $rc, expected $expected"
 }
 
+
+# Answers every prompt of a whole run with Enter: no stepping, the input
+# is right, past the graph's pause and the closing prompt.
+answer_whole_run() {
+  answer '^AGIRLIK BILGILER$' ""
+  answer '^ $' ""
+  answer '^DEVAM BOLUMU$' ""
+  answer '^PROGRAM SONU$' ""
+}

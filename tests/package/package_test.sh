@@ -58,10 +58,7 @@ dir=$out/example
 mkdir -p "$dir"
 cp "$example" "$dir/"
 start "$dir"
-answer '^AGIRLIK BILGILER$' ""
-answer '^ $' ""
-answer '^DEVAM BOLUMU$' ""
-answer '^PROGRAM SONU$' ""
+answer_whole_run
 finish 0 "unpacked program on the example"
 cmp -s "$dir/Tarvelonda.OUT" "$expected" || fail "unpacked program: Tarvelonda.OUT differs"
 
@@ -84,10 +81,7 @@ mkdir -p "$dir"
 cp "$example" "$dir/kalkis.tsk"
 start "$dir" --open
 answer '^GOREV DOSYASI AC$' "kalkis.tsk"
-answer '^AGIRLIK BILGILER$' ""
-answer '^ $' ""
-answer '^DEVAM BOLUMU$' ""
-answer '^PROGRAM SONU$' ""
+answer_whole_run
 finish 0 "--open with a file chosen"
 cmp -s "$dir/kalkis.OUT" "$expected" || fail "--open with a file chosen: kalkis.OUT differs"
 
@@ -96,10 +90,7 @@ dir=$out/file-manager
 mkdir -p "$dir/kosullar"
 cp "$example" "$dir/kosullar/varis.TSK"
 start "$dir" --open "$dir/kosullar/varis.TSK"
-answer '^AGIRLIK BILGILER$' ""
-answer '^ $' ""
-answer '^DEVAM BOLUMU$' ""
-answer '^PROGRAM SONU$' ""
+answer_whole_run
 finish 0 "--open FILE"
 cmp -s "$dir/kosullar/varis.OUT" "$expected" || fail "--open FILE: varis.OUT differs"
 
