@@ -4,6 +4,7 @@
 // around it, for a picture writer to paint.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 
 #include "screens/drawing.h"
