@@ -14,7 +14,11 @@
 #include "screens/input_check.h"
 #include <QTest>
 #include <QTimer>
+#include <QClipboard>
+#include <QFile>
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 namespace tarvelonda {
 namespace {
@@ -300,6 +304,30 @@ TEST(QtScreens, ValuesUnderThePointerWhileAPromptWaits) {
   EXPECT_EQ(readout, "KESIT 3   X = 50.000 m   Q = 4.13 t/m");
   // The pause is over and the graph cleared: nothing to read any more.
   EXPECT_TRUE(screens.Get(Window::Form2_GRAFIK).facts().x.empty());
+}
+
+// Copy puts the picture on the clipboard; print sends it to a printer,
+// here one that writes a PDF file.
+TEST(QtScreens, CopyAndPrintThePicture) {
+  QtScreens screens;
+  screens.DescribeRun("M/V ORNEK", "/gemi/kalkis.tsk", "/gemi/kalkis.OUT");
+  QTimer::singleShot(0, [&] {
+    DrawingWindow& win = screens.Get(Window::Form2_GRAFIK);
+    EXPECT_EQ(win.facts().saveName, std::filesystem::path("/gemi/kalkis.png"));
+    QApplication::clipboard()->clear();
+    win.CopyPicture();
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), PictureImage(win.drawing(), win.facts().picture).size());
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("baski.pdf"));
+    PrintPicture(win.drawing(), win.facts().picture, printer);
+    QFile printed(dir.filePath("baski.pdf"));
+    EXPECT_TRUE(printed.open(QIODevice::ReadOnly) && printed.read(5) == "%PDF-");
+    QTest::keyClick(OpenPrompt()->findChild<QLineEdit*>("answer"), Qt::Key_Return);
+  });
+  DrawDistributionGraph(screens, {0, 25, 50, 75, 100}, {2, 8, 4.125, 6, 1}, " 5 KESITTE");
 }
 
 TEST(QtScreens, ScreenTextReadsBothEncodings) {
