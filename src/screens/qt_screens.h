@@ -1,25 +1,69 @@
-// The Qt implementation of the screens: two drawing windows that keep a
-// record of what was drawn on them, show the values under the pointer and
-// save, copy and print their picture, and a prompt dialog that the run
-// waits in while the windows stay live.
+// The Qt side of the screens, the one header through which the program
+// reaches the toolkit: painting a drawing record on any Qt paint device
+// (render.cc), and the implementation of the screens (qt_screens.cc): two
+// drawing windows that keep a record of what was drawn on them, show the
+// values under the pointer and save, copy and print their picture, and a
+// prompt dialog that the run waits in while the windows stay live.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+#include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "screens/drawing.h"
 #include "screens/readout.h"
-#include "screens/render.h"
 #include "screens/screens.h"
 
 class QLabel;
 class QLineEdit;
+class QPainter;
+class QPrinter;
 
 namespace tarvelonda {
+
+// Painting, on the windows, images, SVG and PDF files and printers.
+
+// The standard 16-colour palette.
+QColor PaletteColour(int index);
+
+// 8-bit text from the task file, for the screen.
+QString ScreenText(const std::string& bytes);
+
+// Where (x, y) of the scale lands in `area`, or false when the scale has
+// no width or no height.
+bool MapToArea(const UserScale& scale, double x, double y, const QRectF& area, QPointF& out);
+
+// Paints the drawing so that its user scale spans `area`. `pixelScale` is
+// the device's pixels per screen pixel: line widths are given in screen
+// pixels, fonts in points (which the device's resolution turns into its
+// pixels).
+void RenderDrawing(QPainter& painter, const Drawing& drawing, const QRectF& area,
+                   double pixelScale);
+
+// A picture that says what it shows: the header lines above the drawing,
+// the footer below it, on a white page.
+void RenderPicture(QPainter& painter, const Drawing& drawing, const PictureText& text,
+                   const QRectF& page, double pixelScale);
+
+// The picture as an image at full resolution, whatever the window's size.
+QImage PictureImage(const Drawing& drawing, const PictureText& text);
+
+// Writes the picture as PNG, SVG or PDF, by the path's extension (case
+// ignored). Throws Error for another extension or a file that cannot be
+// written.
+void SavePicture(const Drawing& drawing, const PictureText& text, const std::filesystem::path& path);
+
+// The picture on a printer's page.
+void PrintPicture(const Drawing& drawing, const PictureText& text, QPrinter& printer);
+
+// The screens.
 
 // What a window's drawing shows, given by the run: it feeds the readout
 // and the words around a saved picture.

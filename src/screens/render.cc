@@ -1,4 +1,4 @@
-#include "screens/render.h"
+#include "screens/qt_screens.h"
 
 #include <QFont>
 #include <QFontMetricsF>

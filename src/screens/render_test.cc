@@ -1,5 +1,5 @@
 // Pictures painted off the screen, on Qt's offscreen platform.
-#include "screens/render.h"
+#include "screens/qt_screens.h"
 
 #include <gtest/gtest.h>
 
