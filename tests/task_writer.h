@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run/task_data.h"
+#include "base/task_data.h"
 
 namespace tarvelonda {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "error.h"
-#include "report/format.h"
+#include "base/error.h"
+#include "base/format.h"
 
 namespace tarvelonda {
 

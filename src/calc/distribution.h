@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "run/task_data.h"
+#include "base/task_data.h"
 
 namespace tarvelonda {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <random>
 
-#include "error.h"
-#include "report/format.h"
+#include "base/error.h"
+#include "base/format.h"
 #include "run/task_file.h"
 #include "task_writer.h"
 

@@ -1,8 +1,8 @@
 #include "report/result_file.h"
 
-#include "error.h"
-#include "report/format.h"
-#include "run/file_kind.h"
+#include "base/error.h"
+#include "base/format.h"
+#include "base/file_kind.h"
 
 namespace tarvelonda {
 

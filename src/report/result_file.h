@@ -7,7 +7,7 @@
 #include <string>
 
 #include "calc/distribution.h"
-#include "run/task_data.h"
+#include "base/task_data.h"
 
 namespace tarvelonda {
 

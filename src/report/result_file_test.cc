@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "error.h"
+#include "base/error.h"
 #include "run/task_file.h"
 #include "task_writer.h"
 

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "error.h"
+#include "base/error.h"
 #include "run/run.h"
 #include "run/task_file.h"
 #include "screens/recording_screens.h"

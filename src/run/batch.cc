@@ -8,7 +8,7 @@
 #include <ostream>
 #include <thread>
 
-#include "report/format.h"
+#include "base/format.h"
 #include "run/run.h"
 #include "run/task_paths.h"
 #include "screens/enter_screens.h"

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <new>
 
-#include "error.h"
+#include "base/error.h"
 #include "report/result_file.h"
 #include "run/task_file.h"
 #include "screens/graph.h"

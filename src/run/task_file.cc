@@ -7,8 +7,8 @@
 #include <optional>
 #include <streambuf>
 
-#include "error.h"
-#include "run/file_kind.h"
+#include "base/error.h"
+#include "base/file_kind.h"
 
 namespace tarvelonda {
 

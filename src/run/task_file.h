@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/task_data.h"
+#include "base/task_data.h"
 
 namespace tarvelonda {
 

@@ -1,6 +1,6 @@
 #include "screens/input_check.h"
 
-#include "report/format.h"
+#include "base/format.h"
 
 namespace tarvelonda {
 

@@ -2,7 +2,7 @@
 // calculation, with the question whether the input is wrong.
 #pragma once
 
-#include "run/task_data.h"
+#include "base/task_data.h"
 #include "screens/screens.h"
 
 namespace tarvelonda {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "report/format.h"
+#include "base/format.h"
 #include "screens/input_check.h"
 
 namespace tarvelonda {

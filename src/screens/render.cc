@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "error.h"
+#include "base/error.h"
 #include "screens/display_text.h"
 #include "screens/picture_formats.h"
 

@@ -11,7 +11,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
-#include "error.h"
+#include "base/error.h"
 #include "screens/graph.h"
 #include "screens/picture_screens.h"
 

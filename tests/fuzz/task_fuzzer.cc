@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "calc/distribution.h"
-#include "error.h"
+#include "base/error.h"
 #include "report/result_file.h"
 #include "run/task_file.h"
 

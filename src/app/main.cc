@@ -3,7 +3,7 @@
 
 #include "run/batch.h"
 #include "run/command_line.h"
-#include "screens/windows.h"
+#include "app/start_windows.h"
 
 int main(int argc, char** argv) {
   using namespace tarvelonda;

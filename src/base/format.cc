@@ -1,11 +1,11 @@
-#include "report/format.h"
+#include "base/format.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
-#include "error.h"
+#include "base/error.h"
 
 namespace tarvelonda {
 

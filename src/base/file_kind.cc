@@ -1,4 +1,4 @@
-#include "run/file_kind.h"
+#include "base/file_kind.h"
 
 namespace tarvelonda {
 

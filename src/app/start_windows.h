@@ -1,6 +1,6 @@
 // Starting the run with windows and prompts. A build with the Qt windows
-// implements it in qt_windows.cc; a build without them in no_windows.cc,
-// which only says so.
+// implements it in start_windows_qt.cc; a build without them in
+// start_windows_none.cc, which only says so.
 #pragma once
 
 #include <filesystem>

@@ -10,7 +10,7 @@
 #include "screens/picture_formats.h"
 #include "screens/picture_screens.h"
 #include "screens/qt_screens.h"
-#include "screens/windows.h"
+#include "app/start_windows.h"
 
 namespace tarvelonda {
 

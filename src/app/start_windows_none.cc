@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "screens/windows.h"
+#include "app/start_windows.h"
 
 namespace tarvelonda {
 
