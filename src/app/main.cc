@@ -1,9 +1,9 @@
 // Reads the command line and starts the run it asks for.
 #include <iostream>
 
+#include "app/start_windows.h"
 #include "run/batch.h"
 #include "run/command_line.h"
-#include "app/start_windows.h"
 
 int main(int argc, char** argv) {
   using namespace tarvelonda;

@@ -5,12 +5,12 @@
 #include <iostream>
 #include <mutex>
 
+#include "app/start_windows.h"
 #include "run/batch.h"
 #include "run/run.h"
 #include "screens/picture_formats.h"
 #include "screens/picture_screens.h"
 #include "screens/qt_screens.h"
-#include "app/start_windows.h"
 
 namespace tarvelonda {
 
@@ -62,9 +62,9 @@ int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choos
   QApplication::setQuitOnLastWindowClosed(false);
   std::filesystem::path task = target;
   if (choose) {
-    const QString chosen = QFileDialog::getOpenFileName(
-        nullptr, "GOREV DOSYASI AC", QDir::currentPath(),
-        "GOREV DOSYALARI (*.TSK *.tsk *.Tsk);;TUM DOSYALAR (*)");
+    const QString chosen =
+        QFileDialog::getOpenFileName(nullptr, "GOREV DOSYASI AC", QDir::currentPath(),
+                                     "GOREV DOSYALARI (*.TSK *.tsk *.Tsk);;TUM DOSYALAR (*)");
     if (chosen.isEmpty()) return 0;
     task = std::filesystem::path(chosen.toStdString());
   }

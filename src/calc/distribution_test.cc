@@ -285,8 +285,7 @@ TEST(ComputeDistribution, SlowCorrectionsMatchTheDenseTableBitForBit) {
       {"narrow block over the last stations",
        MakeTask(-10, 489, 500, {Load(485.5, 489, 9000), Load(0, 400, 40)}), 20000},
       {"negative load left over",
-       MakeTask(0, 100, 201, {Load(0, 100, 100), Load(40, 60, -300), Load(99.9, 100, 800)}),
-       20000},
+       MakeTask(0, 100, 201, {Load(0, 100, 100), Load(40, 60, -300), Load(99.9, 100, 800)}), 20000},
       {"enormous range", MakeTask(40, 5.8e30, 300, {Load(39, 41, 3460)}), 200000},
       {"spike in the middle", MakeTask(0, 999, 1000, {Load(500, 500.001, 2000)}), 40000},
   };

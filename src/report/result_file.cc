@@ -1,8 +1,8 @@
 #include "report/result_file.h"
 
 #include "base/error.h"
-#include "base/format.h"
 #include "base/file_kind.h"
+#include "base/format.h"
 
 namespace tarvelonda {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "calc/distribution.h"
 #include "base/task_data.h"
+#include "calc/distribution.h"
 
 namespace tarvelonda {
 

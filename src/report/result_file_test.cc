@@ -48,8 +48,7 @@ TEST(ResultFile, LoadRowsAndTheEmptyTotal) {
 TEST(ResultFile, AnythingButAnOrdinaryFileIsRefusedBeforeWriting) {
   ScratchDir dir;
   std::filesystem::create_directory("klasor.OUT");
-  std::vector<std::pair<std::filesystem::path, std::string>> cases = {
-      {"klasor.OUT", "BIR KLASOR"}};
+  std::vector<std::pair<std::filesystem::path, std::string>> cases = {{"klasor.OUT", "BIR KLASOR"}};
 #ifndef _WIN32
   ASSERT_EQ(mkfifo("boru.OUT", 0600), 0);
   cases.push_back({"boru.OUT", "BIR ADLANDIRILMIS BORU (FIFO)"});

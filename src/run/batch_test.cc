@@ -67,9 +67,9 @@ TEST_P(BatchMix, RunsEveryTaskAndReportsInOrder) {
   std::filesystem::create_directory("bos");
 
   std::ostringstream out, err;
-  const int status = RunBatch({"gemi/ornek", "kalkis.tsk", "bozuk.TSK", "varis", "sifir.tsk", "bos",
-                               "gemi/ornek/"},
-                              out, err, GetParam());
+  const int status = RunBatch(
+      {"gemi/ornek", "kalkis.tsk", "bozuk.TSK", "varis", "sifir.tsk", "bos", "gemi/ornek/"}, out,
+      err, GetParam());
   EXPECT_EQ(status, 1);
 
   EXPECT_EQ(ReadBytes("gemi/ornek/Tarvelonda.OUT"), example);
@@ -88,7 +88,8 @@ TEST_P(BatchMix, RunsEveryTaskAndReportsInOrder) {
   const std::string kalkis = (here / "kalkis.tsk").string();
   const std::string varis = (here / "varis").string();
   ASSERT_TRUE(lines[1].starts_with("TAMAM") && lines[1].ends_with(" " + kalkis)) << lines[1];
-  EXPECT_EQ(lines[2], "HATA             -     -           -       - " + (here / "bozuk.TSK").string());
+  EXPECT_EQ(lines[2],
+            "HATA             -     -           -       - " + (here / "bozuk.TSK").string());
   EXPECT_EQ(lines[3], lines[1].substr(0, lines[1].size() - kalkis.size()) + varis);
   EXPECT_TRUE(lines[4].starts_with("HATA "));
   EXPECT_TRUE(lines[5].starts_with("HATA "));
@@ -96,9 +97,10 @@ TEST_P(BatchMix, RunsEveryTaskAndReportsInOrder) {
 
   const std::vector<std::string> errors = Lines(err.str());
   ASSERT_EQ(errors.size(), 3u) << err.str();
-  EXPECT_EQ(errors[0], "HATA: " + (here / "bozuk.TSK").string() + ": GOREV DOSYASI '" +
-                           (here / "bozuk.TSK").string() +
-                           "', SATIR 24: HESAP ARALIGI BITISI ICIN SAYI BEKLENIYORDU, 'ABC' BULUNDU");
+  EXPECT_EQ(errors[0],
+            "HATA: " + (here / "bozuk.TSK").string() + ": GOREV DOSYASI '" +
+                (here / "bozuk.TSK").string() +
+                "', SATIR 24: HESAP ARALIGI BITISI ICIN SAYI BEKLENIYORDU, 'ABC' BULUNDU");
   EXPECT_TRUE(errors[1].starts_with("HATA: " + (here / "sifir.tsk").string() +
                                     ": YUK 2 (GOREV DOSYASI SATIR 39)"))
       << errors[1];

@@ -23,8 +23,8 @@ const std::string kDescription =
     "GOREV DOSYASINI OKUR, YUKLERI KESITLERE YAYAR, DAGILIMI TOPLAM YUKE GORE\n"
     "DUZELTIR, AGIRLIK MERKEZINI BULUR VE SONUC DOSYASINI YAZAR.\n\n"
     "  tarvelonda                 CALISMA KLASORUNDEKI " +
-    std::string(kTaskFileName) + " GOREVI\n" +
-    "  tarvelonda KLASOR          O KLASORDEKI " + kTaskFileName +
+    std::string(kTaskFileName) + " GOREVI\n" + "  tarvelonda KLASOR          O KLASORDEKI " +
+    kTaskFileName +
     " GOREVI\n"
     "  tarvelonda DOSYA           O DOSYADAKI GOREVI; SONUC YANINA, ADI AYNI, UZANTISI " +
     kResultExtension +
@@ -75,14 +75,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
                "PENCERE ACMADAN, SORU SORMADAN HER YOLDAKI GOREVI\n"
                "CALISTIRIR; HER SORUYA 'ENTER' CEVABI VERILMIS SAYILIR")
       ->group(kGroup);
-  app.add_option("-j,--jobs", jobs, "TOPLU CALISMADA AYNI ANDA CALISAN GOREV SAYISI (0: HER\n"
-                                    "CEKIRDEK ICIN BIR; VARSAYILAN)")
+  app.add_option("-j,--jobs", jobs,
+                 "TOPLU CALISMADA AYNI ANDA CALISAN GOREV SAYISI (0: HER\n"
+                 "CEKIRDEK ICIN BIR; VARSAYILAN)")
       ->type_name("SAYI")
       ->group(kGroup);
   app.add_option("--graph", graph,
                  "TOPLU CALISMADA HER GOREVIN DAGILIM GRAFIGINI SONUC DOSYASININ\n"
-                 "YANINA YAZAR (kalkis.tsk ICIN kalkis." + formats.front() + "): " +
-                     CLI::detail::join(formats, ", "))
+                 "YANINA YAZAR (kalkis.tsk ICIN kalkis." +
+                     formats.front() + "): " + CLI::detail::join(formats, ", "))
       ->type_name("BICIM")
       ->group(kGroup);
   app.add_flag("--open", open,
@@ -106,9 +107,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     return cl;
   } catch (const CLI::ParseError& e) {
     // The parser's own words stay in brackets: they name the option.
-    const char* what = dynamic_cast<const CLI::ConversionError*>(&e)   ? "SECENEK DEGERI SAYI DEGIL"
-                       : dynamic_cast<const CLI::ArgumentMismatch*>(&e) ? "SECENEK DEGERI EKSIK"
-                                                                       : "KOMUT SATIRI ANLASILAMADI";
+    const char* what = dynamic_cast<const CLI::ConversionError*>(&e) ? "SECENEK DEGERI SAYI DEGIL"
+                       : dynamic_cast<const CLI::ArgumentMismatch*>(&e)
+                           ? "SECENEK DEGERI EKSIK"
+                           : "KOMUT SATIRI ANLASILAMADI";
     cl.mode = Mode::kExit;
     cl.exitStatus = Usage(err, std::string(what) + " (" + e.what() + ")");
     return cl;

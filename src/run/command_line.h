@@ -19,11 +19,11 @@ struct CommandLine {
   Mode mode = Mode::kWindows;
   // What to run: task files or folders. Empty for the working folder.
   std::vector<std::filesystem::path> paths;
-  int jobs = 0;        // batch threads; 0 is one per core
+  int jobs = 0;          // batch threads; 0 is one per core
   bool qtNotes = false;  // --debug: let the toolkit's warnings through
   std::string graph;     // --graph: the picture format of the batch graphs, or empty
   bool choose = false;   // --open without a path: ask for the task file
-  int exitStatus = 0;  // for kExit: 0 after help or version, 2 after an error
+  int exitStatus = 0;    // for kExit: 0 after help or version, 2 after an error
 };
 
 // Parses the arguments. Help and the version go to `out`; a command-line

@@ -46,7 +46,8 @@ TEST(ParseCommandLine, Modes) {
   EXPECT_TRUE(Parse({"--debug"}).cl.qtNotes);
   EXPECT_TRUE(Parse({"--open"}).cl.choose);
   EXPECT_FALSE(Parse({"--open", "kalkis.tsk"}).cl.choose);
-  EXPECT_EQ(Parse({"--open", "kalkis.tsk"}).cl.paths, std::vector<std::filesystem::path>{"kalkis.tsk"});
+  EXPECT_EQ(Parse({"--open", "kalkis.tsk"}).cl.paths,
+            std::vector<std::filesystem::path>{"kalkis.tsk"});
   EXPECT_FALSE(Parse({}).cl.choose);
   EXPECT_EQ(Parse({"--batch", "--graph", "SVG", "kalkis.tsk"}).cl.graph, "svg");
   EXPECT_EQ(Parse({"--batch", "kalkis.tsk"}).cl.graph, "");

@@ -100,8 +100,9 @@ TEST(RunLoadDistribution, StationCountAboveCapacityShowsTheCapacity) {
   EXPECT_NE(out.find("\r\n(NS = 2000 KESITE YAYILMIS)\r\n"), std::string::npos);
   EXPECT_NE(out.find("\r\n 2000    40.000"), std::string::npos);
   EXPECT_EQ(out.find("\r\n 2001 "), std::string::npos);
-  EXPECT_EQ(screens.Calls("2 SetCaption"),
-            std::vector<std::string>{"2 SetCaption [ 2000 KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)]"});
+  EXPECT_EQ(
+      screens.Calls("2 SetCaption"),
+      std::vector<std::string>{"2 SetCaption [ 2000 KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)]"});
   EXPECT_EQ(screens.Calls("2 PrintText [ 2000 KESITTE").size(), 1u);
 }
 

@@ -52,8 +52,8 @@ struct Form {
   // many bytes means the read stopped short.
   std::optional<std::uintmax_t> size;
   std::uintmax_t consumed = 0;
-  int line = 1;       // line of the next character
-  int fieldLine = 0;  // line where the last field read began
+  int line = 1;         // line of the next character
+  int fieldLine = 0;    // line where the last field read began
   size_t lineUsed = 0;  // characters of the current line read into fields
 };
 
@@ -96,7 +96,8 @@ bool AtFieldEnd(int c) { return c == kEnd || c == ',' || IsLineEnd(c); }
 void SkipLines(Form& form, int count, const char* what) {
   for (int i = 0; i < count; ++i) {
     int c = Peek(form);
-    if (c == kEnd) Fail(form, form.line, std::string("DOSYA BEKLENENDEN ONCE BITTI (") + what + ")");
+    if (c == kEnd)
+      Fail(form, form.line, std::string("DOSYA BEKLENENDEN ONCE BITTI (") + what + ")");
     while (c != kEnd && !IsLineEnd(c)) {
       Bump(form);
       c = Peek(form);

@@ -58,7 +58,8 @@ QImage PictureImage(const Drawing& drawing, const PictureText& text);
 // Writes the picture as PNG, SVG or PDF, by the path's extension (case
 // ignored). Throws Error for another extension or a file that cannot be
 // written.
-void SavePicture(const Drawing& drawing, const PictureText& text, const std::filesystem::path& path);
+void SavePicture(const Drawing& drawing, const PictureText& text,
+                 const std::filesystem::path& path);
 
 // The picture on a printer's page.
 void PrintPicture(const Drawing& drawing, const PictureText& text, QPrinter& printer);

@@ -4,26 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "screens/graph.h"
 #include "screens/input_check.h"
-#include <QTest>
-#include <QTimer>
-#include <QClipboard>
-#include <QFile>
-#include <QMouseEvent>
-#include <QPrinter>
-#include <QTemporaryDir>
 
 namespace tarvelonda {
 namespace {
 
-void ShowInputCheckForTest(Screens& screens, const TaskData& task) { ShowInputCheck(screens, task); }
+void ShowInputCheckForTest(Screens& screens, const TaskData& task) {
+  ShowInputCheck(screens, task);
+}
 
 // The pointer moving over a widget. (The real pointer under a window
 // system is driven in the end-to-end test.)
@@ -192,8 +194,8 @@ TEST(QtScreens, PrintedTextHangsFromItsPositionInItsFontSize) {
   QApplication::processEvents();
   const QRect two = DarkBox(canvas);
   EXPECT_EQ(two.left(), boxes[0].left());
-  EXPECT_NEAR(two.height(), boxes[0].height() + QFontMetrics(QFont("DejaVu Sans", 12)).lineSpacing(),
-              2);
+  EXPECT_NEAR(two.height(),
+              boxes[0].height() + QFontMetrics(QFont("DejaVu Sans", 12)).lineSpacing(), 2);
 }
 
 TEST(QtScreens, CaptionsAndPlacesInTwips) {
@@ -242,7 +244,8 @@ TEST(QtScreens, ALongTitleIsShownWholeInsideADialogNoWiderThanTheScreen) {
   QtScreens screens;
   const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
   for (int length : {150, 100000}) {
-    const std::string title = "AGIRLIK NO: 1 - ( 0.000, 1.000)m - 1.0 ton - " + std::string(length, 'A');
+    const std::string title =
+        "AGIRLIK NO: 1 - ( 0.000, 1.000)m - 1.0 ton - " + std::string(length, 'A');
     LookAtNextPrompt([&](QWidget& d) {
       EXPECT_LE(d.frameGeometry().width(), avail.width()) << length;
       EXPECT_TRUE(avail.contains(d.frameGeometry())) << length;
@@ -295,8 +298,8 @@ TEST(QtScreens, ValuesUnderThePointerWhileAPromptWaits) {
   QTimer::singleShot(0, [&] {
     DrawingWindow& win = screens.Get(Window::Form2_GRAFIK);
     QWidget& canvas = win.canvas();
-    MovePointer(canvas, QPoint(static_cast<int>((52.0 + 50) / 200 * canvas.width()),
-                               canvas.height() / 2));
+    MovePointer(canvas,
+                QPoint(static_cast<int>((52.0 + 50) / 200 * canvas.width()), canvas.height() / 2));
     readout = win.Readout().toStdString();
     QTest::keyClick(OpenPrompt()->findChild<QLineEdit*>("answer"), Qt::Key_Return);
   });

@@ -29,8 +29,7 @@ TEST(NearestStation, Positions) {
     double pointer;
     int station;
   } cases[] = {
-      {0, 0},   {4.9, 0}, {5, 0},   {5.1, 1},  {14, 1}, {26, 3},
-      {-80, 0}, {31, 3},  {1e9, 3}, {NAN, -1},
+      {0, 0}, {4.9, 0}, {5, 0}, {5.1, 1}, {14, 1}, {26, 3}, {-80, 0}, {31, 3}, {1e9, 3}, {NAN, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(NearestStation(x, c.pointer), c.station) << c.pointer;
   EXPECT_EQ(NearestStation({}, 3), -1);
@@ -46,15 +45,15 @@ TEST(StationReadout, NumberCoordinateAndIntensity) {
 TEST(LoadsAt, BlocksUnderThePointer) {
   const std::vector<LoadItem> loads = {
       {0, 40, 80, "AMBAR 1", 38},
-      {30, 50, 20, "AMBAR 2", 39},     // overlaps the first from 30 to 40
-      {60, 55, -10, "TERS YUK", 40},   // drawn from its start back to its end, below the axis
+      {30, 50, 20, "AMBAR 2", 39},    // overlaps the first from 30 to 40
+      {60, 55, -10, "TERS YUK", 40},  // drawn from its start back to its end, below the axis
   };
   const struct {
     double x, y;
     std::vector<int> loads;
   } cases[] = {
-      {10, 40, {0}},  {35, 10, {0, 1}}, {35, 50, {0}},  {45, 15, {1}},     {45, 25, {}},
-      {57, -5, {2}},  {57, 5, {}},      {-1, 10, {}},   {40.2, 79.9, {0}}, {200, 0, {}},
+      {10, 40, {0}}, {35, 10, {0, 1}}, {35, 50, {0}}, {45, 15, {1}},     {45, 25, {}},
+      {57, -5, {2}}, {57, 5, {}},      {-1, 10, {}},  {40.2, 79.9, {0}}, {200, 0, {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LoadsAt(loads, c.x, c.y, 0.5, 0.5), c.loads) << c.x << ", " << c.y;
@@ -68,7 +67,8 @@ TEST(LoadsAt, BlocksUnderThePointer) {
 TEST(PictureText, SaysWhatThePictureShows) {
   const PictureText graph = GraphPictureText({0, 60, 120}, {1.5, 80.125, -2}, " 3 KESITTE AMBAR",
                                              "M/V ORNEK", "/gemi/kalkis.tsk");
-  EXPECT_EQ(graph.header, (std::vector<std::string>{"3 KESITTE AMBAR", "M/V ORNEK", "/gemi/kalkis.tsk"}));
+  EXPECT_EQ(graph.header,
+            (std::vector<std::string>{"3 KESITTE AMBAR", "M/V ORNEK", "/gemi/kalkis.tsk"}));
   EXPECT_EQ(graph.footer,
             "KESITLER 0.000 - 120.000 m   EN BUYUK YUK 80.13 t/m   EN KUCUK YUK -2.00 t/m");
   TaskData task;

@@ -1,5 +1,3 @@
-#include "screens/qt_screens.h"
-
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -13,6 +11,7 @@
 #include "base/error.h"
 #include "screens/display_text.h"
 #include "screens/picture_formats.h"
+#include "screens/qt_screens.h"
 
 namespace tarvelonda {
 
@@ -54,7 +53,8 @@ Layout LayOut(const QRectF& page, const PictureText& text, const QFontMetricsF& 
   }
   y += margin / 2;
   const double footerTop = page.bottom() - margin - footer.height();
-  layout.drawing = QRectF(page.left() + margin, y, page.width() - 2 * margin, footerTop - margin / 2 - y);
+  layout.drawing =
+      QRectF(page.left() + margin, y, page.width() - 2 * margin, footerTop - margin / 2 - y);
   layout.footerBaseline = QPointF(page.left() + margin, footerTop + footer.ascent());
   return layout;
 }
@@ -94,8 +94,8 @@ void RenderDrawing(QPainter& painter, const Drawing& drawing, const QRectF& area
     if (!item.isText) {
       QPointF b;
       if (!MapToArea(item.scale, item.x2, item.y2, area, b)) continue;
-      painter.setPen(QPen(PaletteColour(item.colour), item.width * pixelScale, Qt::SolidLine,
-                          Qt::RoundCap));
+      painter.setPen(
+          QPen(PaletteColour(item.colour), item.width * pixelScale, Qt::SolidLine, Qt::RoundCap));
       painter.drawLine(a, b);
     } else {
       // The text's upper left corner stands at its position.
@@ -145,7 +145,8 @@ QImage PictureImage(const Drawing& drawing, const PictureText& text) {
   return image;
 }
 
-void SavePicture(const Drawing& drawing, const PictureText& text, const std::filesystem::path& path) {
+void SavePicture(const Drawing& drawing, const PictureText& text,
+                 const std::filesystem::path& path) {
   const PictureFormat* format = PictureFormatFor(path.extension().string());
   const QString file = QString::fromStdString(path.string());
   const std::string name = path.string();

@@ -1,6 +1,4 @@
 // Pictures painted off the screen, on Qt's offscreen platform.
-#include "screens/qt_screens.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -14,6 +12,7 @@
 #include "base/error.h"
 #include "screens/graph.h"
 #include "screens/picture_screens.h"
+#include "screens/qt_screens.h"
 
 namespace tarvelonda {
 namespace {

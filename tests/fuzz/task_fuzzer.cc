@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "calc/distribution.h"
 #include "base/error.h"
+#include "calc/distribution.h"
 #include "report/result_file.h"
 #include "run/task_file.h"
 
