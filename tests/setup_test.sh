@@ -42,6 +42,14 @@ first=$(head -n 1 "$work/err")
 sed -n 2p "$work/err" | grep -q "^sudo: a terminal is required" ||
   fail "sudo without a terminal: sudo's own words do not follow: '$(cat "$work/err")'"
 
+# The download size is named only when that much is missing.
+PATH=$work/bin /bin/bash "$source_dir/scripts/setup" core </dev/null >"$work/out" 2>"$work/err"
+grep -q "GB\|MB" "$work/out" && fail "core only: a download size was named: '$(cat "$work/out")'"
+PATH=$work/bin /bin/bash "$source_dir/scripts/setup" core windows </dev/null >"$work/out" 2>"$work/err"
+grep -q "1.5 GB" "$work/out" || fail "windows: no download size: '$(cat "$work/out")'"
+PATH=$work/bin /bin/bash "$source_dir/scripts/setup" nonsense </dev/null >"$work/out" 2>"$work/err"
+[[ $? == 2 ]] || fail "an unknown need was taken"
+
 if ((failures > 0)); then
   echo "$failures setup check(s) failed"
   exit 1

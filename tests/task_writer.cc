@@ -1,10 +1,11 @@
 #include "task_writer.h"
 
-#include <atomic>
-#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
+#include <stdexcept>
 
 namespace tarvelonda {
 
@@ -68,13 +69,20 @@ std::string ReadBytes(const std::filesystem::path& path) {
 }
 
 ScratchDir::ScratchDir() : previous_(std::filesystem::current_path()) {
-  // Unique to this process by its start time, and within it by a count.
-  static const auto start = std::chrono::steady_clock::now().time_since_epoch().count();
-  static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("tarvelonda_test_" + std::to_string(start) + "_" + std::to_string(counter++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
+  // Made by the system as a new folder, so that two test processes never
+  // share one (and never remove each other's).
+#ifdef _WIN32
+  std::random_device random;
+  for (;;) {
+    path_ = std::filesystem::temp_directory_path() /
+            ("tarvelonda_test_" + std::to_string(random()) + std::to_string(random()));
+    if (std::filesystem::create_directory(path_)) break;
+  }
+#else
+  std::string pattern = (std::filesystem::temp_directory_path() / "tarvelonda_test_XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+  path_ = pattern;
+#endif
   std::filesystem::current_path(path_);
 }
 

@@ -58,6 +58,7 @@ int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choos
   static char* argv[] = {name, nullptr};
   static int argc = 1;
   QApplication app(argc, argv);
+  InstallToolkitTranslations();
   // The run ends the program itself; a window closed by hand only hides.
   QApplication::setQuitOnLastWindowClosed(false);
   std::filesystem::path task = target;

@@ -1,7 +1,10 @@
 #include "report/result_file.h"
 
+#include <cerrno>
+
 #include "base/error.h"
 #include "base/file_kind.h"
+#include "base/output_file.h"
 #include "base/format.h"
 
 namespace tarvelonda {
@@ -24,9 +27,11 @@ void Line(std::string& out, const std::string& text) {
 }
 
 void Flush(ResultFile& file) {
+  errno = 0;
   file.stream.flush();
   if (!file.stream) {
-    throw Error("SONUC DOSYASI '" + file.path.string() + "' YAZILAMADI");
+    throw Error("SONUC DOSYASI '" + file.path.string() + "' YAZILAMADI: " +
+                LastSystemReason(file.path));
   }
 }
 
@@ -108,9 +113,10 @@ void CreateResultFile(const std::filesystem::path& path, ResultFile& file) {
     throw Error("SONUC DOSYASI '" + path.string() + "' OLUSTURULAMADI: BU AD " + kind +
                 "; SIRADAN BIR DOSYA OLMALI");
   }
+  errno = 0;
   file.stream.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
   if (!file.stream) {
-    throw Error("SONUC DOSYASI '" + path.string() + "' OLUSTURULAMADI");
+    throw Error("SONUC DOSYASI '" + path.string() + "' OLUSTURULAMADI: " + LastSystemReason(path));
   }
 }
 

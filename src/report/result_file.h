@@ -20,11 +20,13 @@ struct ResultFile {
 // Creates the file, or empties an existing one. Throws Error if it cannot.
 void CreateResultFile(const std::filesystem::path& path, ResultFile& file);
 
-// Writes the input section (lines 1 to 13) and flushes it to disk; returns
-// the total printed. Throws Error if the file cannot be written.
+// Writes the input section (the heading, the load table and the total)
+// and flushes it to disk; returns the total printed. Throws Error, with the
+// system's reason, if the file cannot be written.
 double WriteInputSection(ResultFile& file, const TaskData& task);
 
-// Writes the result section (lines 14 to 32) and flushes it to disk.
+// Writes the result section (the station table and the summary lines of
+// length and centre of gravity) and flushes it to disk.
 void WriteResultSection(ResultFile& file, const TaskData& task, const DistributionResult& result);
 
 // The text of each section, for the writers above and for tests.

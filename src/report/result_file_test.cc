@@ -93,7 +93,7 @@ TEST(ResultFile, AFailedWriteIsAnError) {
     WriteInputSection(full, MakeTask(0, 40, 5, {{0, 40, 80, "A", 0}}));
     FAIL() << "writing to /dev/full succeeded";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), "SONUC DOSYASI 'full.OUT' YAZILAMADI");
+    EXPECT_EQ(std::string(e.what()), "SONUC DOSYASI 'full.OUT' YAZILAMADI: DISKTE YER YOK");
   }
 }
 

@@ -6,9 +6,12 @@
 #include <map>
 #include <mutex>
 #include <ostream>
+#include <system_error>
 #include <thread>
+#include <cwctype>
 
 #include "base/format.h"
+#include "base/output_file.h"
 #include "run/run.h"
 #include "run/task_paths.h"
 #include "screens/enter_screens.h"
@@ -47,7 +50,8 @@ void AppendRight(std::string& line, const std::string& text, int width) {
 // What one target gave, kept until its turn to be printed.
 struct Outcome {
   std::string line;
-  std::string failure;  // empty when the task succeeded
+  std::string failure;  // what goes to standard error, if anything
+  bool failed = false;  // the task or one of its files failed
   bool done = false;
 };
 
@@ -56,18 +60,35 @@ struct Target {
   std::string failure;  // the paths themselves could not be made
 };
 
+// "HATA: <task>: <message>", naming the task once: most messages about a
+// task's file already name it.
+std::string FailureLine(const std::filesystem::path& task, const std::string& message) {
+  const std::string name = task.string();
+  if (!name.empty() && message.find(name) != std::string::npos) return "HATA: " + message;
+  return "HATA: " + name + ": " + message;
+}
+
+// Runs the task and, with a picture writer, draws its graph beside the
+// result. A picture that cannot be written leaves the task done (its
+// result file is complete) but counts as a failure of the batch.
 void RunOne(const Target& target, PictureWriter* pictures, Outcome& outcome) {
   std::optional<DistributionResult> result;
   std::string failure = target.failure;
+  std::string pictureFailure;
   if (failure.empty()) {
     try {
       if (pictures) {
         PictureScreens screens;
         result = RunLoadDistribution(screens, target.paths);
         if (result && screens.graph) {
-          std::filesystem::path picture = target.paths.result;
-          picture.replace_extension(std::string(".") + pictures->extension());
-          pictures->Write(*screens.graph, screens.graphText, picture);
+          const std::filesystem::path picture =
+              BesideResult(target.paths.result, "", std::string(".") + pictures->extension());
+          try {
+            RefuseOverwritingTask(picture, target.paths.task, "RESIM");
+            pictures->Write(*screens.graph, screens.graphText, picture);
+          } catch (...) {
+            pictureFailure = CurrentFailure();
+          }
         }
       } else {
         EnterScreens screens;
@@ -80,7 +101,39 @@ void RunOne(const Target& target, PictureWriter* pictures, Outcome& outcome) {
     }
   }
   outcome.line = BatchLine(target.paths.task, failure.empty() ? &*result : nullptr);
-  if (!failure.empty()) outcome.failure = "HATA: " + target.paths.task.string() + ": " + failure;
+  if (!failure.empty()) outcome.failure = FailureLine(target.paths.task, failure);
+  if (!pictureFailure.empty()) outcome.failure = FailureLine(target.paths.task, pictureFailure);
+  outcome.failed = !outcome.failure.empty();
+}
+
+// The same, for a worker thread: whatever goes wrong becomes the task's
+// failure, so that the thread always finishes its task.
+void RunOneSafely(const Target& target, PictureWriter* pictures, Outcome& outcome) {
+  try {
+    RunOne(target, pictures, outcome);
+  } catch (...) {
+    outcome.failed = true;
+    try {
+      outcome.failure = FailureLine(target.paths.task, CurrentFailure());
+      outcome.line = BatchLine(target.paths.task, nullptr);
+    } catch (...) {
+      outcome.line = kFailed;
+    }
+  }
+}
+
+// The key by which two results are the same file. Windows ignores case in
+// file names.
+std::filesystem::path ResultKey(const std::filesystem::path& result) {
+  std::error_code ec;
+  std::filesystem::path key = std::filesystem::weakly_canonical(result, ec);
+  if (ec) key = result;
+#ifdef _WIN32
+  std::wstring text = key.native();
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+  key = text;
+#endif
+  return key;
 }
 
 // Targets grouped by the result file they write, in the order of their
@@ -89,14 +142,40 @@ std::vector<std::vector<size_t>> GroupByResult(const std::vector<Target>& target
   std::vector<std::vector<size_t>> groups;
   std::map<std::filesystem::path, size_t> groupOf;
   for (size_t i = 0; i < targets.size(); ++i) {
-    std::error_code ec;
-    std::filesystem::path key = std::filesystem::weakly_canonical(targets[i].paths.result, ec);
-    if (ec) key = targets[i].paths.result;
-    auto [it, added] = groupOf.try_emplace(key, groups.size());
+    auto [it, added] = groupOf.try_emplace(ResultKey(targets[i].paths.result), groups.size());
     if (added) groups.emplace_back();
     groups[it->second].push_back(i);
   }
   return groups;
+}
+
+// The tasks named: a file as it is, a folder as every task file in it.
+std::vector<Target> TargetsFor(const std::vector<std::filesystem::path>& names) {
+  std::vector<Target> targets;
+  for (const std::filesystem::path& name : names) {
+    std::vector<std::filesystem::path> files{name};
+    std::string failure;
+    std::error_code ec;
+    if (std::filesystem::is_directory(name, ec)) {
+      try {
+        files = TaskFilesIn(name);
+      } catch (...) {
+        failure = CurrentFailure();
+      }
+    }
+    for (const std::filesystem::path& file : files) {
+      Target target;
+      target.failure = failure;
+      try {
+        target.paths = failure.empty() ? PathsFor(file) : TaskPaths{file, {}};
+      } catch (...) {
+        target.paths.task = file;
+        target.failure = CurrentFailure();
+      }
+      targets.push_back(std::move(target));
+    }
+  }
+  return targets;
 }
 
 }  // namespace
@@ -118,15 +197,7 @@ std::string BatchLine(const std::filesystem::path& task, const DistributionResul
 
 int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out, std::ostream& err,
              int threads, PictureWriter* pictures) {
-  std::vector<Target> targets(names.size());
-  for (size_t i = 0; i < names.size(); ++i) {
-    try {
-      targets[i].paths = PathsFor(names[i]);
-    } catch (...) {
-      targets[i].paths.task = names[i];
-      targets[i].failure = CurrentFailure();
-    }
-  }
+  const std::vector<Target> targets = TargetsFor(names);
   const std::vector<std::vector<size_t>> groups = GroupByResult(targets);
   std::vector<Outcome> outcomes(targets.size());
   std::mutex mutex;
@@ -137,7 +208,7 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
     for (size_t g; (g = nextGroup++) < groups.size();) {
       for (size_t i : groups[g]) {
         Outcome outcome;
-        RunOne(targets[i], pictures, outcome);
+        RunOneSafely(targets[i], pictures, outcome);
         std::lock_guard<std::mutex> lock(mutex);
         outcomes[i] = std::move(outcome);
         outcomes[i].done = true;
@@ -150,10 +221,13 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
   workers = std::clamp<size_t>(workers, 1, std::max<size_t>(groups.size(), 1));
   std::vector<std::thread> pool;
   if (workers > 1) {
-    for (size_t t = 0; t < workers; ++t) pool.emplace_back(work);
-  } else {
-    work();
+    // A thread that cannot be started leaves the work to those that were.
+    try {
+      for (size_t t = 0; t < workers; ++t) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
   }
+  if (pool.empty()) work();
 
   // Lines go out in the order given, each as soon as its task and all
   // before it are done.
@@ -163,10 +237,8 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
     finished.wait(lock, [&] { return outcomes[i].done; });
     const Outcome& o = outcomes[i];
     lock.unlock();
-    if (!o.failure.empty()) {
-      status = 1;
-      err << o.failure << std::endl;
-    }
+    if (o.failed) status = 1;
+    if (!o.failure.empty()) err << o.failure << std::endl;
     out << o.line << std::endl;
   }
   for (std::thread& t : pool) t.join();

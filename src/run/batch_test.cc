@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "base/error.h"
 #include "run/run.h"
 #include "screens/recording_screens.h"
 #include "task_writer.h"
@@ -97,17 +98,82 @@ TEST_P(BatchMix, RunsEveryTaskAndReportsInOrder) {
 
   const std::vector<std::string> errors = Lines(err.str());
   ASSERT_EQ(errors.size(), 3u) << err.str();
-  EXPECT_EQ(errors[0],
-            "HATA: " + (here / "bozuk.TSK").string() + ": GOREV DOSYASI '" +
-                (here / "bozuk.TSK").string() +
-                "', SATIR 24: HESAP ARALIGI BITISI ICIN SAYI BEKLENIYORDU, 'ABC' BULUNDU");
+  // The message names the task already: it is not named twice.
+  EXPECT_EQ(errors[0], "HATA: GOREV DOSYASI '" + (here / "bozuk.TSK").string() +
+                           "', SATIR 24: HESAP ARALIGI BITISI ICIN SAYI BEKLENIYORDU, 'ABC' BULUNDU");
   EXPECT_TRUE(errors[1].starts_with("HATA: " + (here / "sifir.tsk").string() +
                                     ": YUK 2 (GOREV DOSYASI SATIR 39)"))
       << errors[1];
-  EXPECT_TRUE(errors[2].ends_with("BULUNAMADI")) << errors[2];
+  EXPECT_EQ(errors[2], "HATA: KLASOR '" + (here / "bos").string() +
+                           "' ICINDE GOREV DOSYASI (*.TSK) YOK");
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, BatchMix, ::testing::Values(1, 4));
+
+// A folder of conditions runs every task file in it, by name.
+TEST(RunBatch, AFolderRunsEveryTaskFileInIt) {
+  ScratchDir dir;
+  std::filesystem::create_directories("kosullar/eski");
+  for (const char* name : {"kosullar/varis.tsk", "kosullar/Balast.TSK", "kosullar/kalkis.Tsk",
+                           "kosullar/eski/arsiv.tsk"}) {
+    std::filesystem::copy_file(kData + "/golden.TSK", name);
+  }
+  WriteBytes("kosullar/notlar.txt", "BIR NOT");
+  std::filesystem::create_directory("kosullar/klasor.tsk");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBatch({"kosullar"}, out, err, 2), 0) << err.str();
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 3u) << out.str();
+  const std::filesystem::path here = dir.path() / "kosullar";
+  EXPECT_TRUE(lines[0].ends_with(" " + (here / "Balast.TSK").string())) << lines[0];
+  EXPECT_TRUE(lines[1].ends_with(" " + (here / "kalkis.Tsk").string())) << lines[1];
+  EXPECT_TRUE(lines[2].ends_with(" " + (here / "varis.tsk").string())) << lines[2];
+  EXPECT_TRUE(std::filesystem::exists("kosullar/kalkis.OUT"));
+  EXPECT_FALSE(std::filesystem::exists("kosullar/eski/arsiv.OUT"));
+}
+
+// Writes a picture's file, or fails as told.
+class FakePictures : public PictureWriter {
+ public:
+  explicit FakePictures(bool fail) : fail_(fail) {}
+  const char* extension() const override { return "png"; }
+  void Write(const Drawing&, const PictureText&, const std::filesystem::path& path) override {
+    if (fail_) throw Error("RESIM '" + path.string() + "' YAZILAMADI: DISKTE YER YOK");
+    WriteBytes(path, "RESIM");
+  }
+
+ private:
+  bool fail_;
+};
+
+// A picture never replaces the task it was drawn from; a picture that
+// cannot be written leaves the task done (its report is complete) and the
+// batch failed.
+TEST(RunBatch, PicturesNeverReplaceTheTaskAndTheirFailuresCount) {
+  ScratchDir dir;
+  const std::string task = ReadBytes(kData + "/golden.TSK");
+  WriteBytes("kalkis.png", task);
+  WriteBytes("varis.tsk", task);
+  std::ostringstream out, err;
+  FakePictures writer(false);
+  EXPECT_EQ(RunBatch({"kalkis.png", "varis.tsk"}, out, err, 1, &writer), 1);
+  EXPECT_EQ(ReadBytes("kalkis.png"), task);
+  EXPECT_EQ(ReadBytes("varis.png"), "RESIM");
+  std::vector<std::string> lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("TAMAM ")) << lines[0];
+  EXPECT_EQ(err.str(), "HATA: RESIM '" + (dir.path() / "kalkis.png").string() +
+                           "' YAZILMADI: BU DOSYA GOREV DOSYASININ KENDISI ('" +
+                           (dir.path() / "kalkis.png").string() + "')\n");
+
+  std::ostringstream out2, err2;
+  FakePictures failing(true);
+  EXPECT_EQ(RunBatch({"varis.tsk"}, out2, err2, 1, &failing), 1);
+  EXPECT_TRUE(out2.str().starts_with("TAMAM ")) << out2.str();
+  EXPECT_EQ(err2.str(), "HATA: " + (dir.path() / "varis.tsk").string() + ": RESIM '" +
+                            (dir.path() / "varis.png").string() +
+                            "' YAZILAMADI: DISKTE YER YOK\n");
+}
 
 TEST(RunBatch, ParallelAndSingleThreadedRunsAgree) {
   ScratchDir dir;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/error.h"
+#include "base/output_file.h"
 #include "report/result_file.h"
 #include "run/task_file.h"
 #include "screens/graph.h"
@@ -12,12 +13,33 @@
 
 namespace tarvelonda {
 
-std::optional<DistributionResult> RunLoadDistribution(Screens& screens, const TaskPaths& paths) {
+namespace {
+
+// Creates the result file. Where it cannot be made, the screens may offer
+// another place (a user with windows picks one; a batch gets none), which
+// then becomes the run's result file.
+void OpenResultFile(Screens& screens, TaskPaths& paths, ResultFile& file) {
+  for (;;) {
+    try {
+      RefuseOverwritingTask(paths.result, paths.task, "SONUC DOSYASI");
+      CreateResultFile(paths.result, file);
+      return;
+    } catch (const Error& e) {
+      const std::filesystem::path other = screens.ChooseResultFile(paths.result, e.what());
+      if (other.empty()) throw;
+      paths.result = other;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPaths paths) {
   const TaskData task = ReadTaskFile(paths.task);
-  screens.DescribeRun(task.title, paths.task.string(), paths.result.string());
 
   ResultFile file;
-  CreateResultFile(paths.result, file);
+  OpenResultFile(screens, paths, file);
+  screens.DescribeRun(task.title, paths.task.string(), paths.result.string());
   WriteInputSection(file, task);
 
   if (ShowInputCheck(screens, task) == CheckOutcome::kStop) return std::nullopt;

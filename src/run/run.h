@@ -15,8 +15,10 @@ namespace tarvelonda {
 // calculates, writes the result section, draws the graph and closes with a
 // prompt naming the result file. Returns the result, or nothing when the
 // user stopped at the input check. Throws Error on any failure; the result
-// file keeps what was written before it.
-std::optional<DistributionResult> RunLoadDistribution(Screens& screens, const TaskPaths& paths);
+// file keeps what was written before it. A result file that cannot be made
+// where `paths` says may be put elsewhere by the screens (see
+// Screens::ChooseResultFile).
+std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPaths paths);
 
 // The message for the exception being handled, in the program's voice.
 // Call only inside a catch block.

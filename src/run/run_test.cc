@@ -49,6 +49,44 @@ TEST(RunLoadDistribution, StopAtTheInputCheck) {
   EXPECT_TRUE(screens.Calls("AskText [PROGRAM").empty());
 }
 
+// Where the result file cannot be made, the user may put it elsewhere;
+// without another place the run fails as before. The result never
+// replaces the task, not even through a link.
+TEST(RunLoadDistribution, AResultThatCannotBeMadeGoesElsewhereOrFails) {
+  ScratchDir dir;
+  std::filesystem::copy_file(kGoldenTask, "Tarvelonda.TSK");
+  std::filesystem::create_directory("Tarvelonda.OUT");
+  std::filesystem::create_directory("baska");
+  const std::filesystem::path elsewhere = dir.path() / "baska" / "sonuc.OUT";
+  RecordingScreens screens({"H", "H", "", ""});
+  screens.resultChoices = {elsewhere};
+  EXPECT_EQ(RunProgram(screens), 0);
+  EXPECT_EQ(ReadBytes(elsewhere), ReadBytes(kGoldenResult));
+  const auto asked = screens.Calls("ChooseResultFile");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "ChooseResultFile [" + (dir.path() / "Tarvelonda.OUT").string() +
+                          "] [SONUC DOSYASI '" + (dir.path() / "Tarvelonda.OUT").string() +
+                          "' OLUSTURULAMADI: BU AD BIR KLASOR; SIRADAN BIR DOSYA OLMALI] -> [" +
+                          elsewhere.string() + "]");
+  EXPECT_NE(screens.log.back().find("'" + elsewhere.string() + "'  DOSYASINA YAZILDI"),
+            std::string::npos);
+
+  RecordingScreens cancelled({"H", "H", "", ""});
+  EXPECT_EQ(RunProgram(cancelled), 1);
+  ASSERT_EQ(cancelled.errors.size(), 1u);
+  EXPECT_TRUE(cancelled.errors[0].ends_with("BU AD BIR KLASOR; SIRADAN BIR DOSYA OLMALI"));
+
+#ifndef _WIN32
+  std::filesystem::remove("Tarvelonda.OUT");
+  std::filesystem::create_symlink("Tarvelonda.TSK", "Tarvelonda.OUT");
+  RecordingScreens linked({"H", "H", "", ""});
+  EXPECT_EQ(RunProgram(linked), 1);
+  ASSERT_EQ(linked.errors.size(), 1u);
+  EXPECT_NE(linked.errors[0].find("BU DOSYA GOREV DOSYASININ KENDISI"), std::string::npos);
+  EXPECT_EQ(ReadBytes("Tarvelonda.TSK"), ReadBytes(kGoldenTask));
+#endif
+}
+
 TEST(RunLoadDistribution, MissingTaskFile) {
   ScratchDir dir;
   RecordingScreens screens;

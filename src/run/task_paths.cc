@@ -58,4 +58,22 @@ TaskPaths PathsFor(const std::filesystem::path& target) {
   return {path, result};
 }
 
+std::vector<std::filesystem::path> TaskFilesIn(const std::filesystem::path& folder) {
+  const std::filesystem::path dir = Absolute(folder);
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (SameLetters(it->path().extension().string(), ".TSK") && it->is_regular_file(kind)) {
+      files.push_back(it->path());
+    }
+  }
+  if (ec) throw Error("KLASOR '" + dir.string() + "' OKUNAMADI (" + ec.message() + ")");
+  if (files.empty()) {
+    throw Error("KLASOR '" + dir.string() + "' ICINDE GOREV DOSYASI (*.TSK) YOK");
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 }  // namespace tarvelonda

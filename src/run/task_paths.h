@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace tarvelonda {
 
@@ -28,5 +29,11 @@ std::filesystem::path PathInDirectory(const std::filesystem::path& dir, const ch
 // really are. Throws Error when the working folder cannot be read, and for
 // a task file whose own extension is .OUT, whose result would overwrite it.
 TaskPaths PathsFor(const std::filesystem::path& target);
+
+// The task files in a folder, for batch runs: every ordinary file (or link
+// to one) whose extension is .TSK in any case, not looking into
+// subfolders, sorted by name. Throws Error when the folder cannot be read
+// or holds no task file.
+std::vector<std::filesystem::path> TaskFilesIn(const std::filesystem::path& folder);
 
 }  // namespace tarvelonda

@@ -3,11 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -18,12 +23,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 
 #include "base/error.h"
+#include "base/output_file.h"
 #include "screens/display_text.h"
 #include "screens/picture_formats.h"
 
@@ -36,6 +43,7 @@ constexpr int kPromptWidthPixels = 460;
 constexpr int kTitleBarMargin = 60;  // room for the title bar's buttons
 constexpr int kFrameAllowance = 8;   // a window frame's usual width, each side
 constexpr double kPointerSlack = 3;  // pixels around a thin block that still count
+constexpr const char* kClosedByUser = "PENCERE KAPATILDI; CALISMA KULLANICI TARAFINDAN DURDURULDU";
 
 QString FileFilters() {
   QStringList filters;
@@ -104,7 +112,6 @@ DrawingWindow::DrawingWindow(const QString& objectName, const QString& caption, 
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   canvas_ = new DrawingCanvas(this);
-  layout->addWidget(canvas_, 1);
   readout_ = new QLabel(this);
   readout_->setObjectName("readout");
   readout_->setTextFormat(Qt::PlainText);
@@ -113,7 +120,10 @@ DrawingWindow::DrawingWindow(const QString& objectName, const QString& caption, 
   // jump when a value appears.
   readout_->setMinimumHeight(readout_->fontMetrics().lineSpacing() + 6);
   readout_->setAutoFillBackground(true);
+  // The strip stands at the top: the prompts, at their fixed places, cover
+  // the lower part of the windows.
   layout->addWidget(readout_);
+  layout->addWidget(canvas_, 1);
 
   auto addCommand = [this](const QString& text, QKeySequence keys, void (DrawingWindow::*run)()) {
     auto* action = new QAction(text, this);
@@ -121,11 +131,13 @@ DrawingWindow::DrawingWindow(const QString& objectName, const QString& caption, 
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, run);
     addAction(action);
+    commands_.push_back(action);
   };
   addCommand("RESMI KAYDET...", QKeySequence::Save, &DrawingWindow::SavePictureAs);
   addCommand("RESMI KOPYALA", QKeySequence::Copy, &DrawingWindow::CopyPicture);
   addCommand("YAZDIR...", QKeySequence::Print, &DrawingWindow::PrintPicture);
   setContextMenuPolicy(Qt::ActionsContextMenu);
+  Changed();
 
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
@@ -133,7 +145,16 @@ DrawingWindow::DrawingWindow(const QString& objectName, const QString& caption, 
   resize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
 }
 
-void DrawingWindow::Changed() { canvas_->update(); }
+void DrawingWindow::Changed() {
+  // A window with nothing drawn has no picture to save, copy or print.
+  for (QAction* action : commands_) action->setEnabled(!drawing_.items().empty());
+  canvas_->update();
+}
+
+void DrawingWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (onClose_) onClose_();
+}
 
 QWidget& DrawingWindow::canvas() { return *canvas_; }
 
@@ -149,6 +170,10 @@ void DrawingWindow::PointerAt(QPointF pixel) {
   }
   if (!facts_.x.empty()) {
     const int j = NearestStation(facts_.x, x);
+    if (j < 0) {
+      PointerLeft();
+      return;
+    }
     readout_->setText(QString::fromStdString(StationReadout(facts_.x, facts_.y, j)));
     canvas_->SetMarker(true, QPointF(facts_.x[j], facts_.y[j]));
     return;
@@ -171,8 +196,8 @@ void DrawingWindow::SavePictureAs() {
   dialog.setNameFilter(FileFilters());
   dialog.setDefaultSuffix(kPictureFormats[0].name);
   if (!facts_.saveName.empty()) {
-    dialog.setDirectory(QString::fromStdString(facts_.saveName.parent_path().string()));
-    dialog.selectFile(QString::fromStdString(facts_.saveName.filename().string()));
+    dialog.setDirectory(PathText(facts_.saveName.parent_path()));
+    dialog.selectFile(PathText(facts_.saveName.filename()));
   }
   // A name typed without an extension takes the chosen kind's.
   connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
@@ -181,7 +206,9 @@ void DrawingWindow::SavePictureAs() {
   });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   try {
-    SavePicture(drawing_, facts_.picture, dialog.selectedFiles().front().toStdString());
+    const std::filesystem::path chosen = FilePath(dialog.selectedFiles().front());
+    if (!facts_.taskPath.empty()) RefuseOverwritingTask(chosen, facts_.taskPath, "RESIM");
+    SavePicture(drawing_, facts_.picture, chosen);
   } catch (const Error& e) {
     Complain(this, QString::fromStdString(e.what()));
   }
@@ -194,10 +221,18 @@ void DrawingWindow::CopyPicture() {
 void DrawingWindow::PrintPicture() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageOrientation(QPageLayout::Landscape);
-  printer.setDocName(windowTitle());
+  // The dialog proposes the document's name, with .pdf, for printing to a
+  // file: the picture's own name ("kalkis"), never the caption, whose
+  // "t/m" would make a folder of it. It proposes it in the working folder
+  // (within the home folder), which is the result's for the dialog's time.
+  printer.setDocName(PathText(facts_.saveName.stem()));
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle("YAZDIR");
-  if (dialog.exec() != QDialog::Accepted) return;
+  const QString working = QDir::currentPath();
+  if (!facts_.saveName.empty()) QDir::setCurrent(PathText(facts_.saveName.parent_path()));
+  const int answer = dialog.exec();
+  QDir::setCurrent(working);
+  if (answer != QDialog::Accepted) return;
   try {
     tarvelonda::PrintPicture(drawing_, facts_.picture, printer);
   } catch (const Error& e) {
@@ -213,15 +248,16 @@ PromptDialog::PromptDialog(const QString& prompt, const QString& title, const QS
   auto* layout = new QVBoxLayout(this);
 
   // The step prompts carry the load's data in the title. The dialog grows
-  // to show it in the title bar, but never beyond the screen; a title that
-  // does not fit there is also shown whole inside the dialog, wrapped.
+  // to show it in the title bar, but never beyond the screen; and since a
+  // window manager may shorten a title bar, the title is also shown whole
+  // inside the dialog, wrapped.
   const QScreen* screen = QGuiApplication::primaryScreen();
   // Room for a window frame of the usual size on either side.
   const int screenWidth =
       (screen ? screen->availableGeometry().width() : 1024) - 2 * kFrameAllowance;
   const int titleWidth = QFontMetrics(font()).horizontalAdvance(title) + 2 * kTitleBarMargin;
   const int width = std::clamp(titleWidth, std::min(kPromptWidthPixels, screenWidth), screenWidth);
-  if (titleWidth > width) {
+  if (!title.trimmed().isEmpty()) {
     auto* full = new QPlainTextEdit(title, this);
     full->setObjectName("title");
     full->setReadOnly(true);
@@ -233,7 +269,8 @@ PromptDialog::PromptDialog(const QString& prompt, const QString& title, const QS
     // scrolls.
     const QFontMetrics metrics(full->font());
     const int textWidth = std::max(1, width - 4 * kFrameAllowance);
-    const int lines = std::clamp(metrics.horizontalAdvance(title) / textWidth + 1, 1, 6);
+    const int lines = std::clamp(
+        static_cast<int>(metrics.horizontalAdvance(title) / textWidth) + 1, 1, 6);
     full->setFixedHeight(metrics.lineSpacing() * lines +
                          2 * static_cast<int>(full->document()->documentMargin()) + 2);
     layout->addWidget(full);
@@ -265,12 +302,14 @@ DrawingWindow& QtScreens::Get(Window w) {
   if (w == Window::Form1_Tarvelonda) {
     if (!form1_) {
       form1_ = std::make_unique<DrawingWindow>("Form1_Tarvelonda", "Form1", 252, 696, 10956, 7620);
+      form1_->OnClose([this] { WindowClosed(); });
     }
     return *form1_;
   }
   if (!form2_) {
     form2_ = std::make_unique<DrawingWindow>("Form2_GRAFIK", QString::fromUtf8("Grafik Çizim"), 240,
                                              1932, 12012, 7824);
+    form2_->OnClose([this] { WindowClosed(); });
   }
   return *form2_;
 }
@@ -316,6 +355,7 @@ void QtScreens::PrintText(Window w, const std::string& text) {
 
 std::string QtScreens::AskText(const std::string& prompt, const std::string& title,
                                const std::string& defaultText, int left, int top) {
+  if (closedByUser_) throw Error(kClosedByUser);
   QWidget* parent = lastShown_ && lastShown_->isVisible() ? lastShown_ : nullptr;
   PromptDialog dialog(ScreenText(prompt), ScreenText(title), ScreenText(defaultText), parent);
   dialog.adjustSize();
@@ -343,12 +383,18 @@ std::string QtScreens::AskText(const std::string& prompt, const std::string& tit
   dialog.show();
   dialog.raise();
   dialog.activateWindow();
+  openPrompt_ = &dialog;
   wait.exec();
+  openPrompt_ = nullptr;
+  // A window closed by hand ends the run where it stands.
+  if (closedByUser_) throw Error(kClosedByUser);
   if (dialog.result() != QDialog::Accepted) return "";
   return dialog.Answer().toStdString();
 }
 
 void QtScreens::ReportError(const std::string& message) {
+  // The user who closed a window knows why the run ended.
+  if (closedByUser_) return;
   QWidget* parent = lastShown_ && lastShown_->isVisible() ? lastShown_ : nullptr;
   QMessageBox box(QMessageBox::Critical, "TARVELONDA - HATA", ScreenText(message), QMessageBox::Ok,
                   parent);
@@ -362,17 +408,16 @@ void QtScreens::DescribeRun(const std::string& title, const std::string& taskPat
   title_ = title;
   taskPath_ = taskPath;
   resultPath_ = resultPath;
+  for (Window w : {Window::Form1_Tarvelonda, Window::Form2_GRAFIK}) Get(w).facts().taskPath = taskPath;
 }
 
 void QtScreens::DescribeLoads(const TaskData& task) {
   WindowFacts& facts = Get(Window::Form1_Tarvelonda).facts();
   facts.loads = task.loads;
   facts.picture = InputCheckPictureText(task, taskPath_);
-  std::filesystem::path name = resultPath_;
-  if (!name.empty()) {
-    name.replace_filename(name.stem().string() + "_girdi." + kPictureFormats[0].name);
-  }
-  facts.saveName = name;
+  facts.saveName = resultPath_.empty()
+                       ? std::filesystem::path()
+                       : BesideResult(resultPath_, "_girdi", std::string(".") + kPictureFormats[0].name);
 }
 
 void QtScreens::DescribeCurve(const std::vector<double>& x, const std::vector<double>& y,
@@ -381,9 +426,61 @@ void QtScreens::DescribeCurve(const std::vector<double>& x, const std::vector<do
   facts.x = x;
   facts.y = y;
   facts.picture = GraphPictureText(x, y, caption, title_, taskPath_);
-  std::filesystem::path name = resultPath_;
-  if (!name.empty()) name.replace_extension(std::string(".") + kPictureFormats[0].name);
-  facts.saveName = name;
+  facts.saveName = resultPath_.empty()
+                       ? std::filesystem::path()
+                       : BesideResult(resultPath_, "", std::string(".") + kPictureFormats[0].name);
+}
+
+std::filesystem::path QtScreens::ChooseResultFile(const std::filesystem::path& refused,
+                                                  const std::string& reason) {
+  QWidget* parent = lastShown_ && lastShown_->isVisible() ? lastShown_ : nullptr;
+  QMessageBox box(QMessageBox::Warning, "TARVELONDA",
+                  ScreenText(reason) + "\n\nSONUC DOSYASI ICIN BASKA BIR YER SECIN.",
+                  QMessageBox::Ok | QMessageBox::Cancel, parent);
+  box.setObjectName("ResultElsewhere");
+  box.button(QMessageBox::Ok)->setText("YER SEC...");
+  box.button(QMessageBox::Cancel)->setText("VAZGEC");
+  if (box.exec() != QMessageBox::Ok) return {};
+  QFileDialog dialog(parent, "SONUC DOSYASINI KAYDET");
+  dialog.setObjectName("ResultFileDialog");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilter("SONUC DOSYALARI (*.OUT *.out);;TUM DOSYALAR (*)");
+  dialog.setDirectory(QDir::homePath());
+  dialog.selectFile(PathText(refused.filename()));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return FilePath(dialog.selectedFiles().front());
+}
+
+void QtScreens::WindowClosed() {
+  closedByUser_ = true;
+  if (openPrompt_) openPrompt_->reject();
+}
+
+bool InstallToolkitTranslations() {
+  // The program speaks Turkish whatever the desktop's language, and so do
+  // the toolkit's own dialogs (file chooser, print dialog, buttons).
+  static QTranslator translator;
+  static const bool loaded =
+      translator.load(QLocale(QLocale::Turkish, QLocale::Turkey), "qt", "_",
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(&translator);
+  return loaded;
+}
+
+QString PathText(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return QString::fromStdWString(path.native());
+#else
+  return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
+}
+
+std::filesystem::path FilePath(const QString& text) {
+#ifdef _WIN32
+  return std::filesystem::path(text.toStdWString());
+#else
+  return std::filesystem::path(QFile::encodeName(text).toStdString());
+#endif
 }
 
 }  // namespace tarvelonda

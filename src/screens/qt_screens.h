@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "screens/readout.h"
 #include "screens/screens.h"
 
+class QAction;
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -73,7 +76,16 @@ struct WindowFacts {
   std::vector<double> x, y;        // the graph's stations and values
   PictureText picture;             // header and footer of a saved picture
   std::filesystem::path saveName;  // the save dialog's first suggestion
+  std::filesystem::path taskPath;  // never to be written over
 };
+
+// Installs the toolkit's Turkish translations (Debian's
+// qt6-translations-l10n) once; false when they cannot be found.
+bool InstallToolkitTranslations();
+
+// Paths and the toolkit's text, in the file system's encoding.
+QString PathText(const std::filesystem::path& path);
+std::filesystem::path FilePath(const QString& text);
 
 class DrawingCanvas;
 
@@ -94,6 +106,8 @@ class DrawingWindow : public QWidget {
   QWidget& canvas();
   // The values under the pointer, as the strip shows them.
   QString Readout() const;
+  // Called when the user closes the window.
+  void OnClose(std::function<void()> call) { onClose_ = std::move(call); }
 
   // The window's commands, also in its context menu.
   void SavePictureAs();
@@ -104,8 +118,11 @@ class DrawingWindow : public QWidget {
   friend class DrawingCanvas;
   void PointerAt(QPointF pixel);
   void PointerLeft();
+  void closeEvent(QCloseEvent* event) override;
 
   Drawing drawing_;
+  std::vector<QAction*> commands_;
+  std::function<void()> onClose_;
   WindowFacts facts_;
   DrawingCanvas* canvas_;
   QLabel* readout_;
@@ -149,6 +166,10 @@ class QtScreens : public Screens {
   void DescribeLoads(const TaskData& task) override;
   void DescribeCurve(const std::vector<double>& x, const std::vector<double>& y,
                      const std::string& caption) override;
+  // Tells why the result file cannot be made and offers a save dialog,
+  // starting in the home folder.
+  std::filesystem::path ChooseResultFile(const std::filesystem::path& refused,
+                                         const std::string& reason) override;
 
   // The window, created on first use.
   DrawingWindow& Get(Window w);
@@ -156,7 +177,13 @@ class QtScreens : public Screens {
  private:
   std::unique_ptr<DrawingWindow> form1_;
   std::unique_ptr<DrawingWindow> form2_;
+  // Closing either window by hand ends the run: the waiting prompt is
+  // cancelled and AskText throws.
+  void WindowClosed();
+
   DrawingWindow* lastShown_ = nullptr;
+  PromptDialog* openPrompt_ = nullptr;
+  bool closedByUser_ = false;
   std::string title_, taskPath_;
   std::filesystem::path resultPath_;
 };

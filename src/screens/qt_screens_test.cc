@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "base/error.h"
 #include "screens/graph.h"
 #include "screens/input_check.h"
 
@@ -122,18 +126,25 @@ TEST(QtScreens, PromptAnswersAndCancels) {
   EXPECT_EQ(screens.AskText("SORU E/H <H>", "BASLIK", "H", 4000, 8000), "");
 }
 
-TEST(QtScreens, AWindowClosedByHandComesBackOnShow) {
+// Closing a window by hand while a prompt waits ends the run there: the
+// prompt goes, AskText throws, and no error box follows.
+TEST(QtScreens, AWindowClosedByHandEndsTheRun) {
   QApplication::setQuitOnLastWindowClosed(false);
-  QtScreens screens;
-  const Window w = Window::Form1_Tarvelonda;
-  screens.Show(w);
-  screens.Get(w).close();
-  EXPECT_FALSE(screens.Get(w).isVisible());
-  // The run goes on: prompts still answer, and the next Show shows it.
-  AnswerNextPrompt("H", Qt::Key_Return);
-  EXPECT_EQ(screens.AskText("SORU", "BASLIK", "", 4000, 8500), "H");
-  screens.Show(w);
-  EXPECT_TRUE(screens.Get(w).isVisible());
+  for (Window w : {Window::Form1_Tarvelonda, Window::Form2_GRAFIK}) {
+    QtScreens screens;
+    screens.Show(w);
+    QTimer::singleShot(0, [&] { screens.Get(w).close(); });
+    try {
+      screens.AskText("SORU", "BASLIK", "", 4000, 8500);
+      ADD_FAILURE() << "the prompt answered after its window was closed";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "PENCERE KAPATILDI; CALISMA KULLANICI TARAFINDAN DURDURULDU");
+    }
+    EXPECT_EQ(OpenPrompt(), nullptr);
+    EXPECT_THROW(screens.AskText("SORU", "BASLIK", "", 4000, 8500), Error);
+    screens.ReportError("PENCERE KAPATILDI");  // returns at once: no box waits
+  }
 }
 
 // The dark pixels' bounding box in an image of the window.
@@ -256,9 +267,16 @@ TEST(QtScreens, ALongTitleIsShownWholeInsideADialogNoWiderThanTheScreen) {
     });
     screens.AskText("DEVAM ETMEK ICIN 'ENTER' TUSUNA BASIN", title, "", 4000, 8500);
   }
-  // A short title stays in the title bar only.
-  LookAtNextPrompt([](QWidget& d) { EXPECT_EQ(d.findChild<QPlainTextEdit*>("title"), nullptr); });
+  // A short title stands inside too (a window manager may shorten the
+  // title bar); a blank one does not.
+  LookAtNextPrompt([](QWidget& d) {
+    auto* shown = d.findChild<QPlainTextEdit*>("title");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->toPlainText(), "AGIRLIK BILGILER");
+  });
   screens.AskText("SORU", "AGIRLIK BILGILER", "H", 4000, 8000);
+  LookAtNextPrompt([](QWidget& d) { EXPECT_EQ(d.findChild<QPlainTextEdit*>("title"), nullptr); });
+  screens.AskText("AGIRLIK GIRDILERINDE YANLISLIK VAR MI E/H <H>", " ", "H", 4000, 8500);
 }
 
 // While the run waits at a prompt, the windows read values off their
@@ -341,10 +359,41 @@ TEST(QtScreens, ScreenTextReadsBothEncodings) {
 }  // namespace
 }  // namespace tarvelonda
 
+namespace {
+
+// A dialog left open by a failed test (an ASSERT inside a timer only
+// leaves the timer's function) would keep the test waiting for ever: one
+// open for longer than this is closed and the test fails.
+constexpr int kDialogPatienceMs = 10000;
+
+void StartDialogWatchdog() {
+  static QTimer timer;
+  static QPointer<QDialog> seen;
+  static QElapsedTimer since;
+  QObject::connect(&timer, &QTimer::timeout, [] {
+    QDialog* open = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) open = d;
+    }
+    if (open != seen.data()) {
+      seen = open;
+      since.start();
+    } else if (open && since.elapsed() > kDialogPatienceMs) {
+      ADD_FAILURE() << "the dialog '" << open->windowTitle().toStdString() << "' ("
+                    << open->objectName().toStdString() << ") stayed open; closed by the watchdog";
+      open->reject();
+    }
+  });
+  timer.start(200);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // Real widgets, no display needed.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  StartDialogWatchdog();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -20,6 +20,11 @@ bool PointerToUser(const UserScale& scale, double px, double py, double width, d
 
 int NearestStation(const std::vector<double>& x, double userX) {
   if (x.empty() || !std::isfinite(userX)) return -1;
+  // Beyond the curve's ends by more than half a spacing there is nothing
+  // to read.
+  const auto [low, high] = std::minmax_element(x.begin(), x.end());
+  const double reach = x.size() > 1 ? std::fabs(x[1] - x[0]) / 2 : 0;
+  if (userX < *low - reach || userX > *high + reach) return -1;
   int best = 0;
   double bestDistance = std::fabs(x[0] - userX);
   for (size_t j = 1; j < x.size(); ++j) {

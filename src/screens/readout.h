@@ -17,7 +17,8 @@ bool PointerToUser(const UserScale& scale, double px, double py, double width, d
                    double& x, double& y);
 
 // The station nearest to user x (the first of two equally near), or -1
-// when there is none or x is not a number.
+// when there is none, x is not a number, or x lies more than half a
+// station spacing beyond the first or last station.
 int NearestStation(const std::vector<double>& x, double userX);
 
 // "KESIT 12  X = 55.000 m  Q = 9.09 t/m" for station j (0-based).

@@ -29,12 +29,16 @@ TEST(NearestStation, Positions) {
     double pointer;
     int station;
   } cases[] = {
-      {0, 0}, {4.9, 0}, {5, 0}, {5.1, 1}, {14, 1}, {26, 3}, {-80, 0}, {31, 3}, {1e9, 3}, {NAN, -1},
+      {0, 0},   {4.9, 0},  {5, 0},   {5.1, 1},   {14, 1},   {26, 3},    {-5, 0},
+      {35, 3},  {-5.1, -1}, {35.1, -1}, {-80, -1}, {1e9, -1}, {NAN, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(NearestStation(x, c.pointer), c.station) << c.pointer;
   EXPECT_EQ(NearestStation({}, 3), -1);
   // Falling coordinates read the same way.
   EXPECT_EQ(NearestStation({30, 20, 10, 0}, 12), 2);
+  EXPECT_EQ(NearestStation({30, 20, 10, 0}, -6), -1);
+  EXPECT_EQ(NearestStation({7}, 7), 0);
+  EXPECT_EQ(NearestStation({7}, 7.5), -1);
 }
 
 TEST(StationReadout, NumberCoordinateAndIntensity) {

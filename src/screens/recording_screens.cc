@@ -82,4 +82,16 @@ std::vector<std::string> RecordingScreens::Calls(const std::string& prefix) cons
   return out;
 }
 
+std::filesystem::path RecordingScreens::ChooseResultFile(const std::filesystem::path& refused,
+                                                         const std::string& reason) {
+  std::filesystem::path chosen;
+  if (!resultChoices.empty()) {
+    chosen = resultChoices.front();
+    resultChoices.pop_front();
+  }
+  log.push_back("ChooseResultFile [" + refused.string() + "] [" + reason + "] -> [" +
+                chosen.string() + "]");
+  return chosen;
+}
+
 }  // namespace tarvelonda

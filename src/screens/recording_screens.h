@@ -31,11 +31,15 @@ class RecordingScreens : public Screens {
   std::string AskText(const std::string& prompt, const std::string& title,
                       const std::string& defaultText, int left, int top) override;
   void ReportError(const std::string& message) override;
+  // Takes the next of `resultChoices`, or none (the run then fails).
+  std::filesystem::path ChooseResultFile(const std::filesystem::path& refused,
+                                         const std::string& reason) override;
 
   // One line per call, e.g. "1 DrawLine 0 0 40 0 1" or
   // "AskText [prompt] [title] [default] 4000 8000 -> [answer]".
   std::vector<std::string> log;
   std::vector<std::string> errors;
+  std::deque<std::filesystem::path> resultChoices;
   // Called with each prompt's title before it is answered, so that a test
   // can look at the world as the user sees it then.
   std::function<void(const std::string& title)> onAsk;

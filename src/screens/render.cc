@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <cmath>
 
 #include "base/error.h"
+#include "base/output_file.h"
 #include "screens/display_text.h"
 #include "screens/picture_formats.h"
 #include "screens/qt_screens.h"
@@ -59,6 +61,34 @@ Layout LayOut(const QRectF& page, const PictureText& text, const QFontMetricsF& 
   return layout;
 }
 
+// Cuts the segment a-b to the part inside `r` (Liang-Barsky); false when
+// none of it is inside. Every device then shows the same part of a line,
+// whether or not it clips by itself (an SVG file does not).
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  const QPointF start = a;
+  a = start + QPointF(dx, dy) * t0;
+  b = start + QPointF(dx, dy) * t1;
+  return true;
+}
+
 }  // namespace
 
 QColor PaletteColour(int index) {
@@ -94,6 +124,7 @@ void RenderDrawing(QPainter& painter, const Drawing& drawing, const QRectF& area
     if (!item.isText) {
       QPointF b;
       if (!MapToArea(item.scale, item.x2, item.y2, area, b)) continue;
+      if (!ClipSegment(a, b, area)) continue;
       painter.setPen(
           QPen(PaletteColour(item.colour), item.width * pixelScale, Qt::SolidLine, Qt::RoundCap));
       painter.drawLine(a, b);
@@ -103,8 +134,14 @@ void RenderDrawing(QPainter& painter, const Drawing& drawing, const QRectF& area
       painter.setFont(font);
       painter.setPen(PaletteColour(item.colour));
       const QFontMetricsF metrics(font, painter.device());
-      painter.drawText(a + QPointF(0, metrics.ascent() + item.lineIndex * metrics.lineSpacing()),
-                       ScreenText(item.text));
+      const QString shown = ScreenText(item.text);
+      const QPointF corner = a + QPointF(0, item.lineIndex * metrics.lineSpacing());
+      // A text is shown only where it lies wholly inside the drawing, so
+      // that every device shows the same texts.
+      if (!area.contains(QRectF(corner, QSizeF(metrics.horizontalAdvance(shown), metrics.height())))) {
+        continue;
+      }
+      painter.drawText(corner + QPointF(0, metrics.ascent()), shown);
     }
   }
   painter.restore();
@@ -145,48 +182,50 @@ QImage PictureImage(const Drawing& drawing, const PictureText& text) {
   return image;
 }
 
-void SavePicture(const Drawing& drawing, const PictureText& text,
-                 const std::filesystem::path& path) {
+void SavePicture(const Drawing& drawing, const PictureText& text, const std::filesystem::path& path) {
   const PictureFormat* format = PictureFormatFor(path.extension().string());
-  const QString file = QString::fromStdString(path.string());
   const std::string name = path.string();
   if (!format) {
     throw Error("RESIM '" + name + "' YAZILAMADI: UZANTI .png, .svg YA DA .pdf OLMALI");
   }
+  // Painted in memory first, then written in one go, so that a file that
+  // cannot be written says why.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   const std::string kind = format->name;
   if (kind == "png") {
-    if (!PictureImage(drawing, text).save(file, "PNG")) {
-      throw Error("RESIM '" + name + "' YAZILAMADI");
+    if (!PictureImage(drawing, text).save(&buffer, "PNG")) {
+      throw Error("RESIM '" + name + "' CIZILEMEDI");
     }
-    return;
-  }
-  if (kind == "svg") {
+  } else if (kind == "svg") {
     QSvgGenerator svg;
-    svg.setFileName(file);
+    svg.setOutputDevice(&buffer);
     const QSize size(static_cast<int>(kPictureWidth + 2 * kMarginPixels),
                      static_cast<int>(kPictureHeight + 2 * kMarginPixels + 120));
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(96);
-    svg.setTitle(ScreenText(text.header.empty() ? "" : text.header.front()));
     QPainter painter;
-    if (!painter.begin(&svg)) throw Error("RESIM '" + name + "' YAZILAMADI");
+    if (!painter.begin(&svg)) throw Error("RESIM '" + name + "' CIZILEMEDI");
     RenderPicture(painter, drawing, text, QRectF(QPointF(0, 0), QSizeF(size)), 1);
-    if (!painter.end()) throw Error("RESIM '" + name + "' YAZILAMADI");
-    return;
+    if (!painter.end()) throw Error("RESIM '" + name + "' CIZILEMEDI");
+  } else {
+    QPdfWriter pdf(&buffer);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Landscape);
+    pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    pdf.setResolution(300);
+    pdf.setTitle(ScreenText(text.header.empty() ? "" : text.header.front()));
+    pdf.setCreator("tarvelonda");
+    QPainter painter;
+    if (!painter.begin(&pdf)) throw Error("RESIM '" + name + "' CIZILEMEDI");
+    const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
+    RenderPicture(painter, drawing, text, QRectF(QPointF(0, 0), QSizeF(page.size())), 300.0 / 96);
+    if (!painter.end()) throw Error("RESIM '" + name + "' CIZILEMEDI");
   }
-  QPdfWriter pdf(file);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageOrientation(QPageLayout::Landscape);
-  pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-  pdf.setResolution(300);
-  pdf.setTitle(ScreenText(text.header.empty() ? "" : text.header.front()));
-  pdf.setCreator("tarvelonda");
-  QPainter painter;
-  if (!painter.begin(&pdf)) throw Error("RESIM '" + name + "' YAZILAMADI");
-  const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
-  RenderPicture(painter, drawing, text, QRectF(QPointF(0, 0), QSizeF(page.size())), 300.0 / 96);
-  if (!painter.end()) throw Error("RESIM '" + name + "' YAZILAMADI");
+  WriteWholeFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                 "RESIM");
 }
 
 void PrintPicture(const Drawing& drawing, const PictureText& text, QPrinter& printer) {

@@ -3,6 +3,7 @@
 // RecordingScreens logs every call and answers prompts from a script.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ class Screens {
 
   // Reports a failure that ends the run; returns when the user has read it.
   virtual void ReportError(const std::string& message) = 0;
+
+  // The result file could not be made at `refused` for `reason`: another
+  // place for it, chosen by the user, or empty to end the run with that
+  // failure. Screens without a user give none.
+  virtual std::filesystem::path ChooseResultFile(const std::filesystem::path& /*refused*/,
+                                                 const std::string& /*reason*/) {
+    return {};
+  }
 
   // What the run and the drawings are about, for reading values off the
   // windows and for the captions of saved pictures. They draw nothing and
