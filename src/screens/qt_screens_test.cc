@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QPrintDialog>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -21,6 +25,7 @@
 #include <functional>
 
 #include "base/error.h"
+#include "pdf_page.h"
 #include "screens/graph.h"
 #include "screens/input_check.h"
 
@@ -344,11 +349,71 @@ TEST(QtScreens, CopyAndPrintThePicture) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("baski.pdf"));
     PrintPicture(win.drawing(), win.facts().picture, printer);
-    QFile printed(dir.filePath("baski.pdf"));
-    EXPECT_TRUE(printed.open(QIODevice::ReadOnly) && printed.read(5) == "%PDF-");
+    const QImage page = PdfPage(dir.filePath("baski.pdf"));
+    EXPECT_FALSE(page.isNull()) << "no printed page (is pdftoppm installed?)";
+    EXPECT_TRUE(ShowsCurveColour(page));
     QTest::keyClick(OpenPrompt()->findChild<QLineEdit*>("answer"), Qt::Key_Return);
   });
   DrawDistributionGraph(screens, {0, 25, 50, 75, 100}, {2, 8, 4.125, 6, 1}, " 5 KESITTE");
+}
+
+// The readout stands above the drawing, where the prompts at their places
+// do not cover it; a window with nothing drawn offers no picture commands.
+TEST(QtScreens, ReadoutOnTopAndCommandsOnlyWithAPicture) {
+  QtScreens screens;
+  const Window w = Window::Form2_GRAFIK;
+  screens.Show(w);
+  DrawingWindow& win = screens.Get(w);
+  QApplication::processEvents();
+  auto* readout = win.findChild<QLabel*>("readout");
+  ASSERT_NE(readout, nullptr);
+  EXPECT_LE(readout->geometry().bottom(), win.canvas().geometry().top());
+  auto enabled = [&win] {
+    int count = 0;
+    for (QAction* a : win.actions()) count += a->isEnabled();
+    return count;
+  };
+  EXPECT_EQ(win.actions().size(), 3);
+  EXPECT_EQ(enabled(), 0);
+  screens.SetUserScale(w, 0, 10, 10, 0);
+  screens.DrawLine(w, 0, 0, 10, 10, kBlue);
+  EXPECT_EQ(enabled(), 3);
+  screens.Clear(w);
+  EXPECT_EQ(enabled(), 0);
+}
+
+// The print dialog proposes a file name without the caption's slash, in
+// the result's folder.
+TEST(QtScreens, PrintDialogProposesTheResultsName) {
+  QtScreens screens;
+  QTemporaryDir dir;
+  const std::string result = dir.filePath("kalkis.OUT").toStdString();
+  screens.DescribeRun("M/V ORNEK", dir.filePath("kalkis.tsk").toStdString(), result);
+  screens.Show(Window::Form2_GRAFIK);
+  screens.SetCaption(Window::Form2_GRAFIK, " 5 KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)");
+  screens.DescribeCurve({0, 1}, {1, 1}, " 5 KESITTE");
+  DrawingWindow& win = screens.Get(Window::Form2_GRAFIK);
+  QString docName, folder;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+        docName = d->printer()->docName();
+        folder = QDir::currentPath();
+        d->reject();
+      }
+    }
+  });
+  const QString before = QDir::currentPath();
+  win.PrintPicture();
+  EXPECT_EQ(docName, "kalkis");
+  EXPECT_EQ(QDir(folder).canonicalPath(), QDir(dir.path()).canonicalPath());
+  EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST(QtScreens, TheToolkitsDialogsSpeakTurkish) {
+  ASSERT_TRUE(InstallToolkitTranslations());
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "&Save"), "&Save");
+  EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), "Print");
 }
 
 TEST(QtScreens, ScreenTextReadsBothEncodings) {

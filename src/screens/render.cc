@@ -206,6 +206,9 @@ void SavePicture(const Drawing& drawing, const PictureText& text, const std::fil
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(96);
+    // The picture's words are its header; a title element would only
+    // repeat them (or say "Qt SVG Document").
+    svg.setTitle("");
     QPainter painter;
     if (!painter.begin(&svg)) throw Error("RESIM '" + name + "' CIZILEMEDI");
     RenderPicture(painter, drawing, text, QRectF(QPointF(0, 0), QSizeF(size)), 1);

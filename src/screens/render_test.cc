@@ -4,14 +4,13 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include "base/error.h"
 #include "screens/graph.h"
 #include "screens/picture_screens.h"
+#include "pdf_page.h"
 #include "screens/qt_screens.h"
 
 namespace tarvelonda {
@@ -72,11 +71,7 @@ TEST(SavePicture, PngSvgAndPdfFilesHoldThePicture) {
   ASSERT_FALSE(png.isNull());
   // Full resolution, whatever the size of a window.
   EXPECT_GE(png.width(), 3000);
-  bool curve = false;
-  for (int y = 0; y < png.height() && !curve; y += 2) {
-    for (int x = 0; x < png.width() && !curve; x += 2) curve = IsCurveColour(png.pixelColor(x, y));
-  }
-  EXPECT_TRUE(curve);
+  EXPECT_TRUE(ShowsCurveColour(png, 2));
 
   SavePicture(*screens.graph, screens.graphText, base + ".SVG");
   QSvgRenderer svg(QString::fromStdString(base + ".SVG"));
@@ -89,31 +84,30 @@ TEST(SavePicture, PngSvgAndPdfFilesHoldThePicture) {
   EXPECT_TRUE(svgText.contains("/gemi/kalkis.tsk"));
   EXPECT_TRUE(svgText.contains("EN BUYUK YUK 8.00 t/m"));
 
+  // The same texts as the other formats: the drawing's caption and "AP"
+  // lie outside its scale and stand in no picture.
+  EXPECT_EQ(svgText.count("5 KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)"), 1) << svgText.toStdString();
+  EXPECT_FALSE(svgText.contains(">AP<"));
+
   SavePicture(*screens.graph, screens.graphText, base + ".pdf");
   QFile pdf(QString::fromStdString(base + ".pdf"));
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf.read(5) == "%PDF-");
-  const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
-  if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm is not installed";
-  QProcess render;
-  render.start(pdftoppm, {"-png", "-r", "60", "-singlefile", QString::fromStdString(base + ".pdf"),
-                          QString::fromStdString(base + "-pdf")});
-  ASSERT_TRUE(render.waitForFinished(30000));
-  ASSERT_EQ(render.exitCode(), 0);
-  const QImage page(QString::fromStdString(base + "-pdf.png"));
-  ASSERT_FALSE(page.isNull());
+  const QImage page = PdfPage(QString::fromStdString(base + ".pdf"));
+  if (page.isNull()) GTEST_SKIP() << "pdftoppm is not installed";
   EXPECT_GT(page.width(), page.height());  // landscape
-  curve = false;
-  for (int y = 0; y < page.height() && !curve; ++y) {
-    for (int x = 0; x < page.width() && !curve; ++x) curve = IsCurveColour(page.pixelColor(x, y));
-  }
-  EXPECT_TRUE(curve);
+  EXPECT_TRUE(ShowsCurveColour(page));
 }
 
 TEST(SavePicture, RefusesOtherKindsAndUnwritablePlaces) {
   const PictureScreens screens = DrawnGraph();
   EXPECT_THROW(SavePicture(*screens.graph, screens.graphText, "/tmp/kalkis.gif"), Error);
-  EXPECT_THROW(SavePicture(*screens.graph, screens.graphText, "/yok/klasor/kalkis.png"), Error);
+  try {
+    SavePicture(*screens.graph, screens.graphText, "/yok/klasor/kalkis.png");
+    ADD_FAILURE() << "a picture was saved into a missing folder";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "RESIM '/yok/klasor/kalkis.png' OLUSTURULAMADI: KLASOR YOK");
+  }
   EXPECT_THROW(SavePicture(*screens.graph, screens.graphText, "/yok/klasor/kalkis.pdf"), Error);
 }
 

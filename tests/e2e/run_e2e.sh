@@ -31,8 +31,8 @@ for i in $(seq "$loads"); do
 done
 answer '^ $' H input_check
 
-# While the graph's pause waits: the strip along the bottom of the graph
-# window reads the value under the pointer, and Ctrl+S saves the picture,
+# While the graph's pause waits: the strip along the top of the graph
+# window, which the prompt does not cover, reads the value under the pointer, and Ctrl+S saves the picture,
 # the save dialog offering a name beside the result file.
 graph_id=$(wait_window "KESITTE AMBAR/TANK YUKU DAGILIMI") || fail "no graph window"
 wait_window '^DEVAM BOLUMU$' >/dev/null || fail "no graph pause"
@@ -40,8 +40,7 @@ if [[ -n ${graph_id:-} ]]; then
   eval "$(xdotool getwindowgeometry --shell "$graph_id")"
   strip_dark() {
     import -window "$graph_id" "$out/$1.png"
-    # The left part of the strip: the prompt may cover the rest.
-    convert "$out/$1.png" -crop "250x16+0+$((HEIGHT - 18))" -colorspace gray \
+    convert "$out/$1.png" -crop "400x16+0+2" -colorspace gray \
       -threshold 50% -format '%[fx:mean]' info:
   }
   xdotool mousemove 1270 1010
@@ -115,11 +114,43 @@ rc=$?
 [[ $rc == 1 ]] || fail "no display: exit status $rc"
 grep -q "EKRAN YOK" "$dir/stderr" || fail "no display: no message"
 
-# A display that cannot be opened: the same, not an abort.
-(cd "$dir" && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4321 "$program" 2>"$dir/stderr2")
+# A display that cannot be opened: the same, not an abort. (A number that
+# no server here uses.)
+n=4321
+while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+(cd "$dir" && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:$n timeout 60 "$program" 2>"$dir/stderr2")
 rc=$?
 [[ $rc == 1 ]] || fail "unreachable display: exit status $rc"
 grep -q "EKRAN ACILAMADI" "$dir/stderr2" || fail "unreachable display: no message"
+
+# With a window manager, which may shorten a title bar: the step prompt
+# shows the load's title inside as well (see the screenshot); closing a
+# window by hand ends the run there, with status 1 and the result file as
+# far as it was written.
+if command -v openbox >/dev/null; then
+  openbox --sm-disable >"$out/openbox.log" 2>&1 &
+  wm_pid=$!
+  sleep 1
+  dir=$out/wm
+  mkdir -p "$dir"
+  cp "$source_dir/examples/Tarvelonda.TSK" "$dir/"
+  start "$dir"
+  answer '^AGIRLIK BILGILER$' E
+  answer "^AGIRLIK NO:" ""
+  answer "^AGIRLIK NO:" "" step_prompt_wm
+  wait_window "^AGIRLIK NO:" >/dev/null || fail "window manager: no third step prompt"
+  if form1=$(wait_window '^Form1$'); then
+    xdotool windowactivate --sync "$form1" 2>/dev/null
+    xdotool key --window "$form1" alt+F4
+  else
+    fail "window manager: no input check window"
+  fi
+  finish 1 "window closed by hand"
+  grep -q "PENCERE KAPATILDI" "$dir/stderr" || fail "window closed by hand: stderr '$(cat "$dir/stderr")'"
+  cmp -s "$out/stop/expected.OUT" "$dir/Tarvelonda.OUT" ||
+    fail "window closed by hand: the result file is not the input section"
+  kill "$wm_pid" 2>/dev/null
+fi
 
 if ((failures > 0)); then
   echo "$failures end-to-end check(s) failed; screenshots in $out"

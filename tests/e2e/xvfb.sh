@@ -11,7 +11,16 @@ done
 # A display of our own, on a free number chosen by the server.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $out/display ]] && break; sleep 0.1; done
+for _ in $(seq 100); do
+  [[ -s $out/display ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [[ ! -s $out/display ]]; then
+  echo "Xvfb did not start: $(cat "$out/xvfb.log")"
+  kill "$xvfb_pid" 2>/dev/null
+  exit 1
+fi
 export DISPLAY=":$(cat "$out/display")"
 export XDG_RUNTIME_DIR="$out/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
