@@ -288,8 +288,20 @@ TEST(ComputeDistribution, SlowCorrectionsMatchTheDenseTableBitForBit) {
        MakeTask(0, 100, 201, {Load(0, 100, 100), Load(40, 60, -300), Load(99.9, 100, 800)}), 20000},
       {"enormous range", MakeTask(40, 5.8e30, 300, {Load(39, 41, 3460)}), 200000},
       {"spike in the middle", MakeTask(0, 999, 1000, {Load(500, 500.001, 2000)}), 40000},
+      {"two blocks with a gap", MakeTask(0, 10, 11, {Load(0, 6, 500), Load(8, 10, 500)}), 20000},
   };
   for (const auto& c : cases) ExpectSameAsDense(c.task, c.name, c.maxPasses);
+}
+
+// The two halves of a trapezoid added in the other order give another
+// last bit here, and another printed digit.
+TEST(ComputeDistribution, TrapezoidHalvesAddInTheirOrder) {
+  const DistributionResult r =
+      ComputeDistribution(MakeTask(0, 10, 11, {Load(0, 6, 500), Load(8, 10, 500)}));
+  for (int j = 0; j < 7; ++j) {
+    EXPECT_EQ(r.stationQ[j], 64.815) << "station " << j + 1;
+    EXPECT_EQ(FormatFixed(r.stationQ[j], 4, 2), "  64.81") << "station " << j + 1;
+  }
 }
 
 TEST(ComputeDistribution, MessagesWriteNumbersInFull) {

@@ -78,6 +78,33 @@ TEST(ReadTaskFile, StationCountAboveCapacityIsCut) {
   EXPECT_EQ(Parse(form).stationCount, 2000);
 }
 
+// The load count's bounds: 0 and 2000 are read, -1 and 2001 refused.
+TEST(ReadTaskFile, LoadCountBounds) {
+  const struct {
+    int count;
+    bool read;
+  } cases[] = {{-1, false}, {0, true}, {1, true}, {2000, true}, {2001, false}};
+  for (const auto& c : cases) {
+    Form form;
+    form.loadCount = std::to_string(c.count);
+    form.loads.clear();
+    for (int i = 0; i < std::max(c.count, 0) + 1; ++i) {
+      form.loads.push_back(std::to_string(i % 40) + "," + std::to_string(i % 40 + 1) + ",1,Y" +
+                           std::to_string(i + 1));
+    }
+    if (!c.read) {
+      EXPECT_NE(ParseError(FormText(form)).find("SATIR 29: YUK SAYISI 0 ILE 2000 ARASINDA"),
+                std::string::npos)
+          << c.count;
+      continue;
+    }
+    const TaskData t = Parse(form);
+    EXPECT_EQ(t.loadCount, c.count);
+    ASSERT_EQ(t.loads.size(), static_cast<size_t>(c.count));
+    if (c.count > 0) EXPECT_EQ(t.loads.back().description, "Y" + std::to_string(c.count));
+  }
+}
+
 TEST(ReadTaskFile, NoLoadsNeedsNothingAfterLine37) {
   Form form;
   form.loadCount = "0";

@@ -31,7 +31,8 @@ grep -q "^Exec=tarvelonda --open %f$" "$root/usr/share/applications/$app.desktop
 zcat "$root/usr/share/man/man1/tarvelonda.1.gz" | grep -q "^\.TH TARVELONDA 1" || fail "man page"
 
 # The file type, from the package's own data: *.TSK in any case is a task
-# file, and the program is offered for it.
+# file (a glob without the ":cs" flag ignores case), and the program is
+# offered for it.
 cp -r "$root/usr/share/mime" "$out/mime"
 update-mime-database "$out/mime" >/dev/null 2>&1 || fail "update-mime-database"
 grep -q "^50:application/x-tarvelonda-task:\*\.tsk$" "$out/mime/globs2" ||
@@ -40,16 +41,6 @@ cp -r "$root/usr/share/applications" "$out/applications"
 update-desktop-database "$out/applications" || fail "update-desktop-database"
 grep -q "^application/x-tarvelonda-task=$app.desktop;$" "$out/applications/mimeinfo.cache" ||
   fail "mimeinfo.cache: $(cat "$out/applications/mimeinfo.cache")"
-mkdir -p "$out/types"
-for name in kalkis.TSK varis.tsk balast.Tsk; do
-  cp "$source_dir/examples/Tarvelonda.TSK" "$out/types/$name"
-  type=$(XDG_DATA_DIRS=$out XDG_DATA_HOME=$out/none xdg-mime query filetype "$out/types/$name" 2>/dev/null)
-  # xdg-mime needs a desktop's own tools for this; where it has none it
-  # guesses from the content, and the globs above are the proof.
-  [[ -z $type || $type == application/x-tarvelonda-task* || $type == text/plain* ]] ||
-    fail "xdg-mime on $name: $type"
-done
-
 expected=$source_dir/tests/data/example.OUT
 example=$root/usr/share/doc/tarvelonda/examples/Tarvelonda.TSK
 
