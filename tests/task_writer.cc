@@ -79,7 +79,8 @@ ScratchDir::ScratchDir() : previous_(std::filesystem::current_path()) {
     if (std::filesystem::create_directory(path_)) break;
   }
 #else
-  std::string pattern = (std::filesystem::temp_directory_path() / "tarvelonda_test_XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tarvelonda_test_XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
   path_ = pattern;
 #endif

@@ -45,8 +45,8 @@ void RefuseOverwritingTask(const std::filesystem::path& output, const std::files
   // equivalent() compares the files themselves (device and inode, or the
   // file index on Windows), so a link or another spelling is caught too.
   if (std::filesystem::equivalent(output, task, ec) && !ec) {
-    throw Error(what + " '" + output.string() + "' YAZILMADI: BU DOSYA GOREV DOSYASININ KENDISI ('" +
-                task.string() + "')");
+    throw Error(what + " '" + output.string() +
+                "' YAZILMADI: BU DOSYA GOREV DOSYASININ KENDISI ('" + task.string() + "')");
   }
 }
 
@@ -59,12 +59,14 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
   }
   errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::out | std::ios::trunc);
-  if (!out) throw Error(what + " '" + path.string() + "' OLUSTURULAMADI: " + LastSystemReason(path));
+  if (!out)
+    throw Error(what + " '" + path.string() + "' OLUSTURULAMADI: " + LastSystemReason(path));
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.flush();
   if (!out) throw Error(what + " '" + path.string() + "' YAZILAMADI: " + LastSystemReason(path));
   out.close();
-  if (out.fail()) throw Error(what + " '" + path.string() + "' YAZILAMADI: " + LastSystemReason(path));
+  if (out.fail())
+    throw Error(what + " '" + path.string() + "' YAZILAMADI: " + LastSystemReason(path));
 }
 
 }  // namespace tarvelonda

@@ -28,7 +28,8 @@ TEST(OutputFile, SystemReasonsInTheProgramsVoice) {
 }
 
 TEST(OutputFile, BesideTheResult) {
-  EXPECT_EQ(BesideResult("/a/kalkis.OUT", "_girdi", ".png"), std::filesystem::path("/a/kalkis_girdi.png"));
+  EXPECT_EQ(BesideResult("/a/kalkis.OUT", "_girdi", ".png"),
+            std::filesystem::path("/a/kalkis_girdi.png"));
   EXPECT_EQ(BesideResult("/a/yaz.2026.OUT", "", ".svg"), std::filesystem::path("/a/yaz.2026.svg"));
   EXPECT_EQ(BesideResult("balast.OUT", "", ".csv"), std::filesystem::path("balast.csv"));
 }

@@ -4,8 +4,8 @@
 
 #include "base/error.h"
 #include "base/file_kind.h"
-#include "base/output_file.h"
 #include "base/format.h"
+#include "base/output_file.h"
 
 namespace tarvelonda {
 
@@ -30,8 +30,8 @@ void Flush(ResultFile& file) {
   errno = 0;
   file.stream.flush();
   if (!file.stream) {
-    throw Error("SONUC DOSYASI '" + file.path.string() + "' YAZILAMADI: " +
-                LastSystemReason(file.path));
+    throw Error("SONUC DOSYASI '" + file.path.string() +
+                "' YAZILAMADI: " + LastSystemReason(file.path));
   }
 }
 

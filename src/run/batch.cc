@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cwctype>
 #include <map>
 #include <mutex>
 #include <ostream>
 #include <system_error>
 #include <thread>
-#include <cwctype>
 
 #include "base/format.h"
 #include "base/output_file.h"

@@ -99,13 +99,14 @@ TEST_P(BatchMix, RunsEveryTaskAndReportsInOrder) {
   const std::vector<std::string> errors = Lines(err.str());
   ASSERT_EQ(errors.size(), 3u) << err.str();
   // The message names the task already: it is not named twice.
-  EXPECT_EQ(errors[0], "HATA: GOREV DOSYASI '" + (here / "bozuk.TSK").string() +
-                           "', SATIR 24: HESAP ARALIGI BITISI ICIN SAYI BEKLENIYORDU, 'ABC' BULUNDU");
+  EXPECT_EQ(errors[0],
+            "HATA: GOREV DOSYASI '" + (here / "bozuk.TSK").string() +
+                "', SATIR 24: HESAP ARALIGI BITISI ICIN SAYI BEKLENIYORDU, 'ABC' BULUNDU");
   EXPECT_TRUE(errors[1].starts_with("HATA: " + (here / "sifir.tsk").string() +
                                     ": YUK 2 (GOREV DOSYASI SATIR 39)"))
       << errors[1];
-  EXPECT_EQ(errors[2], "HATA: KLASOR '" + (here / "bos").string() +
-                           "' ICINDE GOREV DOSYASI (*.TSK) YOK");
+  EXPECT_EQ(errors[2],
+            "HATA: KLASOR '" + (here / "bos").string() + "' ICINDE GOREV DOSYASI (*.TSK) YOK");
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, BatchMix, ::testing::Values(1, 4));
@@ -171,8 +172,7 @@ TEST(RunBatch, PicturesNeverReplaceTheTaskAndTheirFailuresCount) {
   EXPECT_EQ(RunBatch({"varis.tsk"}, out2, err2, 1, &failing), 1);
   EXPECT_TRUE(out2.str().starts_with("TAMAM ")) << out2.str();
   EXPECT_EQ(err2.str(), "HATA: " + (dir.path() / "varis.tsk").string() + ": RESIM '" +
-                            (dir.path() / "varis.png").string() +
-                            "' YAZILAMADI: DISKTE YER YOK\n");
+                            (dir.path() / "varis.png").string() + "' YAZILAMADI: DISKTE YER YOK\n");
 }
 
 TEST(RunBatch, ParallelAndSingleThreadedRunsAgree) {

@@ -4,16 +4,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -269,8 +269,8 @@ PromptDialog::PromptDialog(const QString& prompt, const QString& title, const QS
     // scrolls.
     const QFontMetrics metrics(full->font());
     const int textWidth = std::max(1, width - 4 * kFrameAllowance);
-    const int lines = std::clamp(
-        static_cast<int>(metrics.horizontalAdvance(title) / textWidth) + 1, 1, 6);
+    const int lines =
+        std::clamp(static_cast<int>(metrics.horizontalAdvance(title) / textWidth) + 1, 1, 6);
     full->setFixedHeight(metrics.lineSpacing() * lines +
                          2 * static_cast<int>(full->document()->documentMargin()) + 2);
     layout->addWidget(full);
@@ -408,16 +408,17 @@ void QtScreens::DescribeRun(const std::string& title, const std::string& taskPat
   title_ = title;
   taskPath_ = taskPath;
   resultPath_ = resultPath;
-  for (Window w : {Window::Form1_Tarvelonda, Window::Form2_GRAFIK}) Get(w).facts().taskPath = taskPath;
+  for (Window w : {Window::Form1_Tarvelonda, Window::Form2_GRAFIK})
+    Get(w).facts().taskPath = taskPath;
 }
 
 void QtScreens::DescribeLoads(const TaskData& task) {
   WindowFacts& facts = Get(Window::Form1_Tarvelonda).facts();
   facts.loads = task.loads;
   facts.picture = InputCheckPictureText(task, taskPath_);
-  facts.saveName = resultPath_.empty()
-                       ? std::filesystem::path()
-                       : BesideResult(resultPath_, "_girdi", std::string(".") + kPictureFormats[0].name);
+  facts.saveName = resultPath_.empty() ? std::filesystem::path()
+                                       : BesideResult(resultPath_, "_girdi",
+                                                      std::string(".") + kPictureFormats[0].name);
 }
 
 void QtScreens::DescribeCurve(const std::vector<double>& x, const std::vector<double>& y,
@@ -460,10 +461,9 @@ bool InstallToolkitTranslations() {
   // The program speaks Turkish whatever the desktop's language, and so do
   // the toolkit's own dialogs (file chooser, print dialog, buttons).
   static QTranslator translator;
-  static const bool loaded =
-      translator.load(QLocale(QLocale::Turkish, QLocale::Turkey), "qt", "_",
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-      QCoreApplication::installTranslator(&translator);
+  static const bool loaded = translator.load(QLocale(QLocale::Turkish, QLocale::Turkey), "qt", "_",
+                                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                             QCoreApplication::installTranslator(&translator);
   return loaded;
 }
 

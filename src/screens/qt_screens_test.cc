@@ -3,20 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QLabel>
-#include <QPrintDialog>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QTemporaryDir>

@@ -29,8 +29,8 @@ TEST(NearestStation, Positions) {
     double pointer;
     int station;
   } cases[] = {
-      {0, 0},   {4.9, 0},  {5, 0},   {5.1, 1},   {14, 1},   {26, 3},    {-5, 0},
-      {35, 3},  {-5.1, -1}, {35.1, -1}, {-80, -1}, {1e9, -1}, {NAN, -1},
+      {0, 0},  {4.9, 0},   {5, 0},     {5.1, 1},  {14, 1},   {26, 3},   {-5, 0},
+      {35, 3}, {-5.1, -1}, {35.1, -1}, {-80, -1}, {1e9, -1}, {NAN, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(NearestStation(x, c.pointer), c.station) << c.pointer;
   EXPECT_EQ(NearestStation({}, 3), -1);

@@ -138,7 +138,8 @@ void RenderDrawing(QPainter& painter, const Drawing& drawing, const QRectF& area
       const QPointF corner = a + QPointF(0, item.lineIndex * metrics.lineSpacing());
       // A text is shown only where it lies wholly inside the drawing, so
       // that every device shows the same texts.
-      if (!area.contains(QRectF(corner, QSizeF(metrics.horizontalAdvance(shown), metrics.height())))) {
+      if (!area.contains(
+              QRectF(corner, QSizeF(metrics.horizontalAdvance(shown), metrics.height())))) {
         continue;
       }
       painter.drawText(corner + QPointF(0, metrics.ascent()), shown);
@@ -182,7 +183,8 @@ QImage PictureImage(const Drawing& drawing, const PictureText& text) {
   return image;
 }
 
-void SavePicture(const Drawing& drawing, const PictureText& text, const std::filesystem::path& path) {
+void SavePicture(const Drawing& drawing, const PictureText& text,
+                 const std::filesystem::path& path) {
   const PictureFormat* format = PictureFormatFor(path.extension().string());
   const std::string name = path.string();
   if (!format) {

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 
 #include "base/error.h"
+#include "pdf_page.h"
 #include "screens/graph.h"
 #include "screens/picture_screens.h"
-#include "pdf_page.h"
 #include "screens/qt_screens.h"
 
 namespace tarvelonda {
