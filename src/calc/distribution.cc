@@ -111,22 +111,19 @@ void ZeroValues(int count, std::vector<double>& table) {
   std::fill(table.begin(), table.begin() + count, 0.0);
 }
 
-DistributionResult ComputeDistribution(const TaskData& task, long long maxStationUpdates) {
-  const int ns = task.stationCount;
-  if (ns < 2) {
-    throw Error("KESIT SAYISI " + std::to_string(ns) + "; EN AZ 2 KESIT GEREKLI");
-  }
-  DistributionResult r;
+namespace {
 
-  // Total weight, in load order.
+// Total weight, in load order, and each load's even intensity.
+void CheckedIntensities(const TaskData& task, DistributionResult& r,
+                        std::vector<double>& startIntensity, std::vector<double>& endIntensity) {
   double w = 0;
   for (const LoadItem& load : task.loads) w = w + load.weight;
   if (!std::isfinite(w)) throw Error("YUKLERIN TOPLAM AGIRLIGI SAYI SINIRINI ASIYOR");
   r.totalLoad = w;
 
   // Every load is spread evenly over its length.
-  std::vector<double> startIntensity(task.loads.size());
-  std::vector<double> endIntensity(task.loads.size());
+  startIntensity.resize(task.loads.size());
+  endIntensity.resize(task.loads.size());
   for (size_t k = 0; k < task.loads.size(); ++k) {
     const LoadItem& load = task.loads[k];
     const double len = load.end - load.start;
@@ -140,8 +137,10 @@ DistributionResult ComputeDistribution(const TaskData& task, long long maxStatio
       throw Error(LoadName(k, load) + ": YUK YOGUNLUGU SAYI SINIRINI ASIYOR (AGIRLIK / UZUNLUK)");
     }
   }
+}
 
-  // Stations by repeated addition, as the sums below expect.
+// Stations by repeated addition, as the sums expect.
+void PlaceStations(const TaskData& task, int ns, DistributionResult& r) {
   r.length = task.rangeEnd - task.rangeStart;
   const double dx = r.length / (ns - 1);
   if (!std::isfinite(dx)) throw Error("HESAP ARALIGI SAYI SINIRINI ASIYOR");
@@ -151,18 +150,23 @@ DistributionResult ComputeDistribution(const TaskData& task, long long maxStatio
     r.stationX[j] = x;
     x = x + dx;
   }
+}
 
-  // Station sums: each load adds to the stations it covers, in load order.
-  // A load adds exactly 0 to every other station, which never changes a sum.
+// Station sums: each load adds to the stations it covers, in load order.
+// A load adds exactly 0 to every other station, which never changes a sum.
+std::vector<double> SampleLoads(const TaskData& task, const std::vector<double>& stationX,
+                                const std::vector<double>& startIntensity,
+                                const std::vector<double>& endIntensity) {
+  const int ns = static_cast<int>(stationX.size());
   std::vector<double> q(ns, 0.0);
   for (size_t k = 0; k < task.loads.size(); ++k) {
     const LoadItem& load = task.loads[k];
-    const StationRun run = StationsWithin(r.stationX, load.start, load.end);
+    const StationRun run = StationsWithin(stationX, load.start, load.end);
     if (run.first == run.last) continue;
     const double s = startIntensity[k];
     const double slope = (endIntensity[k] - startIntensity[k]) / (load.end - load.start);
     const double a = load.start;
-    const double* sx = r.stationX.data();
+    const double* sx = stationX.data();
     double* sq = q.data();
     // Every covered station lies at or after the load's start, so with a
     // level load (slope +0) and a finite x - start the term (x - start) *
@@ -184,29 +188,36 @@ DistributionResult ComputeDistribution(const TaskData& task, long long maxStatio
                   ": YUKLERIN TOPLAM YOGUNLUGU SAYI SINIRINI ASIYOR");
     }
   }
+  return q;
+}
 
-  // Correction: spread the missing or excess weight evenly over the span
-  // until the trapezoid integral matches the total weight.
-  //
-  // A pass with a negative step leaves every station that holds +0 at +0,
-  // so such a pass need only visit the stations still carrying load, the
-  // `live` list, and its sum only the pairs that touch them (see
-  // SparseTrapezoidSum). The list is valid after a negative pass; a pass
-  // with a step of 0 or more visits every station and drops the list.
-  //
-  // Work bound: while the step is negative, no value is clipped and at
-  // least one station carries load, a pass lowers the integral by
-  // |f| * (trapezoid weights of the live stations) / (NS - 1), at least
-  // |f| / (2 (NS - 1)), and by at least |f| |L| / (2 (NS - 1)) with |L|
-  // live stations. The updates of those passes therefore add up to at most
-  // 2 (NS - 1) ln(|f0| / 0.01) <= 2 * 1999 * ln(1.8e308 / 0.01), about 2.9
-  // million, for any finite start; clipping ends each station's share once.
-  // kMaxStationUpdates leaves a wide margin above that and only stops
-  // corrections that rounding keeps from converging.
-  const double span = r.stationX[ns - 1] - r.stationX[0];
+// Correction: spreads the missing or excess weight evenly over the span
+// until the trapezoid integral matches the total weight `w`. Returns the
+// passes made.
+//
+// A pass with a negative step leaves every station that holds +0 at +0,
+// so such a pass need only visit the stations still carrying load, the
+// `live` list, and its sum only the pairs that touch them (see
+// SparseTrapezoidSum). The list is valid after a negative pass; a pass
+// with a step of 0 or more visits every station and drops the list.
+//
+// Work bound: while the step is negative, no value is clipped and at
+// least one station carries load, a pass lowers the integral by
+// |f| * (trapezoid weights of the live stations) / (NS - 1), at least
+// |f| / (2 (NS - 1)), and by at least |f| |L| / (2 (NS - 1)) with |L|
+// live stations. The updates of those passes therefore add up to at most
+// 2 (NS - 1) ln(|f0| / 0.01) <= 2 * 1999 * ln(1.8e308 / 0.01), about 2.9
+// million, for any finite start; clipping ends each station's share once.
+// kMaxStationUpdates leaves a wide margin above that and only stops
+// corrections that rounding keeps from converging.
+long Correct(const TaskData& task, const std::vector<double>& x, double w,
+             long long maxStationUpdates, std::vector<double>& q) {
+  const int ns = static_cast<int>(x.size());
+  const double span = x[ns - 1] - x[0];
   std::vector<double> g(ns);
   std::vector<int> live;
   bool liveValid = false;
+  long passes = 0;
   long long updates = 0;
   double closest = HUGE_VAL;
   long lastApproach = 0;
@@ -227,11 +238,11 @@ DistributionResult ComputeDistribution(const TaskData& task, long long maxStatio
     if (std::fabs(f) < kTolerance) break;
     if (std::fabs(f) < closest) {
       closest = std::fabs(f);
-      lastApproach = r.passes;
+      lastApproach = passes;
     }
     // The guards look at the balance that the last pass reached first.
-    if (!changed || updates >= maxStationUpdates || r.passes - lastApproach > kStallPasses) {
-      throw Error("YUKLER DENGELENEMIYOR: DUZELTME " + std::to_string(r.passes) +
+    if (!changed || updates >= maxStationUpdates || passes - lastApproach > kStallPasses) {
+      throw Error("YUKLER DENGELENEMIYOR: DUZELTME " + std::to_string(passes) +
                   ". GECISTE SONUCA YAKLASMIYOR (TOPLAM YUK = " + FormatPlain(w, 2) +
                   " t, INTEGRAL = " + FormatPlain(integral, 2) + " t)");
     }
@@ -256,24 +267,42 @@ DistributionResult ComputeDistribution(const TaskData& task, long long maxStatio
       changed = AddClipped(ns, step, q.data());
       liveValid = false;
     }
-    ++r.passes;
+    ++passes;
   }
-  r.stationQ = std::move(q);
+  return passes;
+}
 
-  // Centre of gravity: plain sums over the stations.
+// Centre of gravity: plain sums over the stations.
+double CentreOfGravity(const std::vector<double>& x, const std::vector<double>& q) {
   double moment = 0;
   double sum = 0;
-  for (int j = 0; j < ns; ++j) {
-    moment = moment + r.stationX[j] * r.stationQ[j];
-    sum = sum + r.stationQ[j];
+  for (size_t j = 0; j < q.size(); ++j) {
+    moment = moment + x[j] * q[j];
+    sum = sum + q[j];
   }
   if (sum == 0) {
     throw Error("DUZELTILMIS KESIT DEGERLERININ TOPLAMI SIFIR; AGIRLIK MERKEZI HESAPLANAMAZ");
   }
-  r.centreOfGravity = moment / sum;
-  if (!std::isfinite(r.centreOfGravity)) {
-    throw Error("AGIRLIK MERKEZI SAYI SINIRINI ASIYOR");
+  const double centre = moment / sum;
+  if (!std::isfinite(centre)) throw Error("AGIRLIK MERKEZI SAYI SINIRINI ASIYOR");
+  return centre;
+}
+
+}  // namespace
+
+DistributionResult ComputeDistribution(const TaskData& task, long long maxStationUpdates) {
+  const int ns = task.stationCount;
+  if (ns < 2) {
+    throw Error("KESIT SAYISI " + std::to_string(ns) + "; EN AZ 2 KESIT GEREKLI");
   }
+  DistributionResult r;
+  std::vector<double> startIntensity, endIntensity;
+  CheckedIntensities(task, r, startIntensity, endIntensity);
+  PlaceStations(task, ns, r);
+  std::vector<double> q = SampleLoads(task, r.stationX, startIntensity, endIntensity);
+  r.passes = Correct(task, r.stationX, r.totalLoad, maxStationUpdates, q);
+  r.stationQ = std::move(q);
+  r.centreOfGravity = CentreOfGravity(r.stationX, r.stationQ);
   return r;
 }
 

@@ -18,7 +18,7 @@ struct DistributionResult {
 
 // Most station updates the correction may make before giving up. A task
 // that can be balanced needs at most about 2.9 million in its passes with
-// a negative step (the bound is worked out in ComputeDistribution); more
+// a negative step (the bound is worked out beside the correction); more
 // than this means rounding keeps the correction from converging.
 constexpr long long kMaxStationUpdates = 50000000LL;
 

@@ -29,7 +29,7 @@ const std::string kDescription =
     "  tarvelonda DOSYA           O DOSYADAKI GOREVI; SONUC YANINA, ADI AYNI, UZANTISI " +
     kResultExtension +
     "\n"
-    "  tarvelonda --batch YOL...  BIRCOK GOREVI, PENCERESIZ\n";
+    "  tarvelonda --batch YOL...  BIRCOK GOREVI, PENCERESIZ; KLASORDE BUTUN *.TSK\n";
 
 std::string Footer() {
   return "TOPLU CALISMADA HER GOREV ICIN BIR SATIR YAZILIR:\n  " + BatchColumnNames() +
@@ -44,21 +44,24 @@ int Usage(std::ostream& err, const std::string& what) {
   return 2;
 }
 
-}  // namespace
-
-CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
-                             std::ostream& err) {
-  CommandLine cl;
+// What the command line said, as the parser fills it in.
+struct Options {
   std::vector<std::string> paths;
   bool batch = false;
   int jobs = 0;
   bool debug = false;
   bool open = false;
   std::string graph;
+};
+
+std::vector<std::string> FormatNames() {
   std::vector<std::string> formats;
   for (const PictureFormat& f : kPictureFormats) formats.push_back(f.name);
+  return formats;
+}
 
-  CLI::App app(kDescription, "tarvelonda");
+void AddOptions(CLI::App& app, Options& o) {
+  const std::vector<std::string> formats = FormatNames();
   app.get_formatter()->label("Usage", "KULLANIM");
   app.get_formatter()->label("OPTIONS", "SECENEKLER");
   app.get_formatter()->label("Positionals", "BAGIMSIZ DEGISKENLER");
@@ -71,33 +74,72 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   app.set_version_flag("--version", std::string("tarvelonda ") + TARVELONDA_VERSION,
                        "SURUMU YAZAR VE CIKAR")
       ->group(kGroup);
-  app.add_flag("--batch", batch,
+  app.add_flag("--batch", o.batch,
                "PENCERE ACMADAN, SORU SORMADAN HER YOLDAKI GOREVI\n"
-               "CALISTIRIR; HER SORUYA 'ENTER' CEVABI VERILMIS SAYILIR")
+               "CALISTIRIR; HER SORUYA 'ENTER' CEVABI VERILMIS SAYILIR. BIR\n"
+               "KLASOR, ICINDEKI BUTUN GOREV DOSYALARI (*.TSK) DEMEKTIR")
       ->group(kGroup);
-  app.add_option("-j,--jobs", jobs,
+  app.add_option("-j,--jobs", o.jobs,
                  "TOPLU CALISMADA AYNI ANDA CALISAN GOREV SAYISI (0: HER\n"
                  "CEKIRDEK ICIN BIR; VARSAYILAN)")
       ->type_name("SAYI")
       ->group(kGroup);
-  app.add_option("--graph", graph,
+  app.add_option("--graph", o.graph,
                  "TOPLU CALISMADA HER GOREVIN DAGILIM GRAFIGINI SONUC DOSYASININ\n"
                  "YANINA YAZAR (kalkis.tsk ICIN kalkis." +
                      formats.front() + "): " + CLI::detail::join(formats, ", "))
       ->type_name("BICIM")
       ->group(kGroup);
-  app.add_flag("--open", open,
+  app.add_flag("--open", o.open,
                "PENCERELI CALISIR; GOREV DOSYASI VERILMEDIYSE BIR DOSYA SECTIRIR\n"
                "(MASAUSTU MENUSU VE DOSYA YONETICISI ICIN)")
       ->group(kGroup);
-  app.add_flag("--debug", debug,
+  app.add_flag("--debug", o.debug,
                "PENCERE KUTUPHANESININ (Qt) UYARILARINI DA STANDART HATA CIKISINA\n"
                "YAZAR")
       ->group(kGroup);
-  app.add_option("YOL", paths,
-                 "GOREV DOSYASI YA DA ICINDE " + std::string(kTaskFileName) + " OLAN KLASOR")
+  app.add_option("YOL", o.paths,
+                 "GOREV DOSYASI YA DA KLASOR (PENCERELI CALISMADA ICINDEKI " +
+                     std::string(kTaskFileName) + ",\nTOPLU CALISMADA ICINDEKI BUTUN *.TSK)")
       ->type_name("");
+}
 
+// The first rule the options break, in the user's words, or empty. One
+// table: a new option adds its rules here.
+std::string BrokenRule(const Options& o, const CLI::App& app) {
+  const bool graphKnown = o.graph.empty() || PictureFormatFor(o.graph);
+  const struct {
+    bool broken;
+    std::string message;
+  } rules[] = {
+      {!o.batch && o.paths.size() > 1,
+       "PENCERELI CALISMA TEK GOREV ALIR; BIRDEN COK GOREV ICIN --batch KULLANIN"},
+      {o.batch && o.paths.empty(), "--batch EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
+      {o.jobs < 0, "--jobs ICIN 0 YA DA DAHA BUYUK BIR TAM SAYI GEREKLI"},
+      {o.batch && o.open, "--open VE --batch BIRLIKTE KULLANILAMAZ"},
+      {!graphKnown, "--graph ICIN BICIM " + CLI::detail::join(FormatNames(), ", ") + " OLMALI, '" +
+                        o.graph + "' BULUNDU"},
+      {!o.batch && !o.graph.empty(), "--graph YALNIZ --batch ILE GECERLI"},
+      {!o.batch && app.count("--jobs") > 0, "--jobs YALNIZ --batch ILE GECERLI"},
+  };
+  for (const auto& rule : rules) {
+    if (rule.broken) return rule.message;
+  }
+  for (const std::string& p : o.paths) {
+    std::error_code ec;
+    if (!std::filesystem::exists(p, ec)) return "YOL BULUNAMADI: '" + p + "'";
+  }
+  return "";
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                             std::ostream& err) {
+  CommandLine cl;
+  Options o;
+  CLI::App app(kDescription, "tarvelonda");
+  AddOptions(app, o);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -123,7 +165,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   bool afterSeparator = false;
   for (const std::string& arg : app.remaining()) {
     if (afterSeparator) {
-      paths.push_back(arg);
+      o.paths.push_back(arg);
     } else if (arg == "--") {
       afterSeparator = true;
     } else {
@@ -131,49 +173,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
       return cl;
     }
   }
-  if (!batch && paths.size() > 1) {
-    Usage(err, "PENCERELI CALISMA TEK GOREV ALIR; BIRDEN COK GOREV ICIN --batch KULLANIN");
+  if (const std::string broken = BrokenRule(o, app); !broken.empty()) {
+    Usage(err, broken);
     return cl;
   }
-  if (batch && paths.empty()) {
-    Usage(err, "--batch EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER");
-    return cl;
-  }
-  if (jobs < 0) {
-    Usage(err, "--jobs ICIN 0 YA DA DAHA BUYUK BIR TAM SAYI GEREKLI");
-    return cl;
-  }
-  if (batch && open) {
-    Usage(err, "--open VE --batch BIRLIKTE KULLANILAMAZ");
-    return cl;
-  }
-  if (!graph.empty() && !PictureFormatFor(graph)) {
-    Usage(err, "--graph ICIN BICIM " + CLI::detail::join(formats, ", ") + " OLMALI, '" + graph +
-                   "' BULUNDU");
-    return cl;
-  }
-  if (!batch && !graph.empty()) {
-    Usage(err, "--graph YALNIZ --batch ILE GECERLI");
-    return cl;
-  }
-  if (!batch && app.count("--jobs") > 0) {
-    Usage(err, "--jobs YALNIZ --batch ILE GECERLI");
-    return cl;
-  }
-  for (const std::string& p : paths) {
-    std::error_code ec;
-    if (!std::filesystem::exists(p, ec)) {
-      Usage(err, "YOL BULUNAMADI: '" + p + "'");
-      return cl;
-    }
-  }
-  cl.mode = batch ? Mode::kBatch : Mode::kWindows;
+  cl.mode = o.batch ? Mode::kBatch : Mode::kWindows;
   cl.exitStatus = 0;
-  cl.jobs = jobs;
-  cl.qtNotes = debug;
-  cl.choose = open && paths.empty();
-  if (!graph.empty()) cl.graph = PictureFormatFor(graph)->name;
-  cl.paths.assign(paths.begin(), paths.end());
+  cl.jobs = o.jobs;
+  cl.qtNotes = o.debug;
+  cl.choose = o.open && o.paths.empty();
+  if (!o.graph.empty()) cl.graph = PictureFormatFor(o.graph)->name;
+  cl.paths.assign(o.paths.begin(), o.paths.end());
   return cl;
 }
 

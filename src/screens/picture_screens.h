@@ -8,26 +8,21 @@
 #include <optional>
 
 #include "screens/drawing.h"
-#include "screens/enter_screens.h"
+#include "screens/drawing_screens.h"
 #include "screens/readout.h"
 
 namespace tarvelonda {
 
-class PictureScreens : public EnterScreens {
+class PictureScreens : public DrawingScreens {
  public:
-  void Clear(Window w) override { Get(w).Clear(); }
-  void SetUserScale(Window w, double left, double top, double right, double bottom) override {
-    Get(w).SetScale({left, top, right, bottom});
+  void Show(Window) override {}
+  void SetCaption(Window, const std::string&) override {}
+  // Every prompt takes the answer that pressing Enter would give.
+  std::string AskText(const std::string&, const std::string&, const std::string& defaultText, int,
+                      int) override {
+    return defaultText;
   }
-  void SetDrawWidth(Window w, int pixels) override { Get(w).SetDrawWidth(pixels); }
-  void SetForeColour(Window w, int colour) override { Get(w).SetForeColour(colour); }
-  void SetFontName(Window w, const std::string& name) override { Get(w).SetFontName(name); }
-  void SetFontSize(Window w, double points) override { Get(w).SetFontSize(points); }
-  void DrawLine(Window w, float x1, float y1, float x2, float y2, int colour) override {
-    Get(w).AddLine(x1, y1, x2, y2, colour);
-  }
-  void SetTextPosition(Window w, float x, float y) override { Get(w).SetTextPosition(x, y); }
-  void PrintText(Window w, const std::string& text) override { Get(w).AddText(text); }
+  void ReportError(const std::string&) override {}
   void DescribeRun(const std::string& title, const std::string& taskPath,
                    const std::string&) override {
     title_ = title;
@@ -44,8 +39,10 @@ class PictureScreens : public EnterScreens {
   std::optional<Drawing> graph;
   PictureText graphText;
 
+ protected:
+  Drawing& DrawingOf(Window w) override { return w == Window::Form1_Tarvelonda ? form1_ : form2_; }
+
  private:
-  Drawing& Get(Window w) { return w == Window::Form1_Tarvelonda ? form1_ : form2_; }
   Drawing form1_, form2_;
   std::string title_, taskPath_;
 };

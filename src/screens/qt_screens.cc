@@ -322,35 +322,14 @@ void QtScreens::Show(Window w) {
 }
 void QtScreens::Clear(Window w) {
   DrawingWindow& win = Get(w);
-  win.drawing().Clear();
   // What was described is gone with the drawing.
   win.facts().x.clear();
   win.facts().y.clear();
   win.facts().loads.clear();
-  win.Changed();
-}
-void QtScreens::SetUserScale(Window w, double left, double top, double right, double bottom) {
-  Get(w).drawing().SetScale({left, top, right, bottom});
-}
-void QtScreens::SetDrawWidth(Window w, int pixels) { Get(w).drawing().SetDrawWidth(pixels); }
-void QtScreens::SetForeColour(Window w, int colour) { Get(w).drawing().SetForeColour(colour); }
-void QtScreens::SetFontName(Window w, const std::string& name) {
-  Get(w).drawing().SetFontName(DisplayText(name));
-}
-void QtScreens::SetFontSize(Window w, double points) { Get(w).drawing().SetFontSize(points); }
-void QtScreens::DrawLine(Window w, float x1, float y1, float x2, float y2, int colour) {
-  Get(w).drawing().AddLine(x1, y1, x2, y2, colour);
-  Get(w).Changed();
+  DrawingScreens::Clear(w);
 }
 void QtScreens::SetCaption(Window w, const std::string& text) {
   Get(w).setWindowTitle(ScreenText(text));
-}
-void QtScreens::SetTextPosition(Window w, float x, float y) {
-  Get(w).drawing().SetTextPosition(x, y);
-}
-void QtScreens::PrintText(Window w, const std::string& text) {
-  Get(w).drawing().AddText(text);
-  Get(w).Changed();
 }
 
 std::string QtScreens::AskText(const std::string& prompt, const std::string& title,

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "screens/drawing.h"
+#include "screens/drawing_screens.h"
 #include "screens/readout.h"
 #include "screens/screens.h"
 
@@ -140,22 +141,15 @@ class PromptDialog : public QDialog {
   QLineEdit* field_;
 };
 
-class QtScreens : public Screens {
+class QtScreens : public DrawingScreens {
  public:
   QtScreens();
   ~QtScreens() override;
 
   void Show(Window w) override;
+  // Clears the drawing and what was described with it.
   void Clear(Window w) override;
-  void SetUserScale(Window w, double left, double top, double right, double bottom) override;
-  void SetDrawWidth(Window w, int pixels) override;
-  void SetForeColour(Window w, int colour) override;
-  void SetFontName(Window w, const std::string& name) override;
-  void SetFontSize(Window w, double points) override;
-  void DrawLine(Window w, float x1, float y1, float x2, float y2, int colour) override;
   void SetCaption(Window w, const std::string& text) override;
-  void SetTextPosition(Window w, float x, float y) override;
-  void PrintText(Window w, const std::string& text) override;
   // The run waits here until the prompt is answered; the windows meanwhile
   // show values under the pointer and take their commands.
   std::string AskText(const std::string& prompt, const std::string& title,
@@ -173,6 +167,10 @@ class QtScreens : public Screens {
 
   // The window, created on first use.
   DrawingWindow& Get(Window w);
+
+ protected:
+  Drawing& DrawingOf(Window w) override { return Get(w).drawing(); }
+  void Changed(Window w) override { Get(w).Changed(); }
 
  private:
   std::unique_ptr<DrawingWindow> form1_;

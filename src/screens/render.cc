@@ -31,7 +31,7 @@ constexpr double kFooterPoints = 9;
 constexpr double kMarginPixels = 24;
 
 QFont TextFont(const std::string& name, double points) {
-  QFont font(name.empty() ? QGuiApplication::font().family() : QString::fromStdString(name));
+  QFont font(name.empty() ? QGuiApplication::font().family() : ScreenText(name));
   font.setPointSizeF(points > 0 ? points : 8);
   return font;
 }
