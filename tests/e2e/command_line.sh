@@ -66,7 +66,7 @@ read -r status total ns cg passes path <<<"${lines[1]}"
 [[ $path == "$out/kosullar/tam yuk.tsk" ]] || fail "batch: path '$path'"
 [[ ${lines[2]} == "HATA "*" $out/kosullar/kisa.tsk" ]] || fail "batch: line 3 reads '${lines[2]}'"
 [[ ${lines[0]} == "TAMAM "* && ${lines[3]} == "TAMAM "* ]] || fail "batch: lines 1 and 4"
-grep -q "^HATA: $out/kosullar/kisa.tsk: GOREV DOSYASI '$out/kosullar/kisa.tsk', SATIR 31: " batch.err ||
+grep -q "^HATA: GOREV DOSYASI '$out/kosullar/kisa.tsk', SATIR 31: " batch.err ||
   fail "batch: error line '$(cat batch.err)'"
 
 # Graphs drawn by batch mode beside the result files, with no display at
@@ -90,6 +90,17 @@ for format in png svg pdf; do
     pdf) [[ $(head -c 5 resim/kalkis.pdf) == %PDF- ]] ;;
   esac || fail "--graph $format: resim/kalkis.$format is not a $format file"
 done
+
+# A task file whose name is the picture's: the picture is refused, the
+# task file stays as it was, the report is written, and the batch fails.
+if [[ $build_kind == gui ]]; then
+  cp "$source_dir/examples/Tarvelonda.TSK" resim/ayni.png
+  bare same.out same.err --batch --graph png resim/ayni.png
+  [[ $rc == 1 ]] || fail "picture over its task: exit status $rc"
+  cmp -s resim/ayni.png "$source_dir/examples/Tarvelonda.TSK" || fail "picture over its task: the task file changed"
+  grep -q "^TAMAM " same.out || fail "picture over its task: '$(cat same.out)'"
+  grep -q "GOREV DOSYASININ KENDISI" same.err || fail "picture over its task: '$(cat same.err)'"
+fi
 
 # A named pipe and devices as task files end at once with a clear error.
 mkfifo boru.TSK

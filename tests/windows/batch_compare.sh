@@ -73,7 +73,7 @@ grep -q "^TAMAM     10175.00    41      61.901       3 [A-Z]:\\\\.*\\\\ornek_crl
   fail "CR LF task: $(grep ornek_crlf "$out/windows.out")"
 cmp -s "$out/windows/ornek_lf.OUT" "$source_dir/tests/data/example.OUT" || fail "LF task: report differs"
 # Messages name the Windows path of the file and the line.
-tr -d '\r' <"$out/windows.err" | grep -q "^HATA: [A-Z]:\\\\.*\\\\bozuk.tsk: GOREV DOSYASI '[A-Z]:\\\\.*\\\\bozuk.tsk', SATIR 24: HESAP ARALIGI BITISI ICIN SAYI BEKLENIYORDU, 'ABC' BULUNDU$" ||
+tr -d '\r' <"$out/windows.err" | grep -q "^HATA: GOREV DOSYASI '[A-Z]:\\\\.*\\\\bozuk.tsk', SATIR 24: HESAP ARALIGI BITISI ICIN SAYI BEKLENIYORDU, 'ABC' BULUNDU$" ||
   fail "error message: $(tr -d '\r' <"$out/windows.err" | grep bozuk)"
 
 if ((failures > 0)); then
