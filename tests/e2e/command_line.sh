@@ -102,6 +102,25 @@ if [[ $build_kind == gui ]]; then
   grep -q "GOREV DOSYASININ KENDISI" same.err || fail "picture over its task: '$(cat same.err)'"
 fi
 
+# A folder the user may not write in (as the example's in /usr/share/doc
+# is for an ordinary user): the result file's failure says why. Tried as
+# the user nobody when the tests run as root.
+if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null; then
+  mkdir -p salt_okunur
+  cp "$source_dir/examples/Tarvelonda.TSK" salt_okunur/
+  chmod 755 salt_okunur
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$program" --batch salt_okunur \
+    >nobody.out 2>nobody.err
+  rc=$?
+  if [[ $rc == 126 || $rc == 127 ]]; then
+    echo "note: the user nobody cannot run $program here; permission check left out"
+  else
+    [[ $rc == 1 ]] || fail "unwritable folder: exit status $rc"
+    grep -q "SONUC DOSYASI '.*' OLUSTURULAMADI: IZIN YOK$" nobody.err ||
+      fail "unwritable folder: '$(cat nobody.err)'"
+  fi
+fi
+
 # A named pipe and devices as task files end at once with a clear error.
 mkfifo boru.TSK
 for task in boru.TSK /dev/zero /dev/urandom; do

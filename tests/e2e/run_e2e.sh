@@ -97,6 +97,28 @@ cmp -s "$dir/kosullar/kalkis.OUT" "$source_dir/tests/data/example.OUT" ||
   fail "named task file: a Tarvelonda.OUT was written"
 [[ -s $dir/stderr ]] && fail "named task file: standard error holds '$(cat "$dir/stderr")'"
 
+# The task's folder cannot take the result file (here a folder holds its
+# name): the program says why and offers a save dialog, in Turkish, that
+# starts in the home folder; the run then goes on with the file chosen.
+dir=$out/elsewhere
+mkdir -p "$dir/Tarvelonda.OUT" "$dir/home"
+cp "$source_dir/examples/Tarvelonda.TSK" "$dir/"
+HOME=$dir/home start "$dir"
+answer '^TARVELONDA$' "" result_refused
+if id=$(wait_window '^SONUC DOSYASINI KAYDET$'); then
+  sleep 0.3
+  import -window root "$out/result_dialog.png"
+  timeout 10 xdotool windowfocus --sync "$id"
+  xdotool type --delay 20 "$dir/home/sonuc.OUT"
+  xdotool key Return
+else
+  fail "no save dialog for the result file"
+fi
+answer_whole_run
+finish 0 "result elsewhere"
+cmp -s "$dir/home/sonuc.OUT" "$source_dir/tests/data/example.OUT" ||
+  fail "result elsewhere: sonuc.OUT differs from tests/data/example.OUT"
+
 # No task file: an error report, exit status 1, no result file.
 dir=$out/missing
 mkdir -p "$dir"
