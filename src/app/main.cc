@@ -3,6 +3,7 @@
 
 #include "app/start_windows.h"
 #include "run/batch.h"
+#include "run/check.h"
 #include "run/command_line.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     case Mode::kBatch:
       if (!cl.graph.empty()) return RunBatchWithPictures(cl.paths, cl.jobs, cl.graph);
       return RunBatch(cl.paths, std::cout, std::cerr, cl.jobs);
+    case Mode::kCheck:
+      return RunCheck(cl.paths, std::cout, cl.strict);
     case Mode::kWindows:
       break;
   }

@@ -5,12 +5,33 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "base/finding.h"
 
 namespace tarvelonda {
 
 class Error : public std::runtime_error {
  public:
-  explicit Error(const std::string& message) : std::runtime_error(message) {}
+  explicit Error(const std::string& message) : std::runtime_error(message), detail_(message) {}
+  // A fault at a line of the task file: `message` names the file and the
+  // line, `detail` says what is wrong there without them, for listings
+  // that give the file and line in a column of their own.
+  Error(const std::string& message, int line, const std::string& detail)
+      : std::runtime_error(message), line_(line), detail_(detail) {}
+
+  // The task file's line, or 0 when none applies.
+  int line() const { return line_; }
+  const std::string& detail() const { return detail_; }
+  // Where the mistake most likely is, when the fault shows up later than
+  // the mistake (a comma too many shifts every value after it).
+  const std::vector<Finding>& notes() const { return notes_; }
+  void AddNote(const Finding& note) { notes_.push_back(note); }
+
+ private:
+  int line_ = 0;
+  std::string detail_;
+  std::vector<Finding> notes_;
 };
 
 }  // namespace tarvelonda

@@ -146,4 +146,36 @@ std::string FormatWhole(double value, int width) {
   return text;
 }
 
+// A plain decimal number: optional sign, digits with an optional period,
+// optional exponent. Nothing else ("nan", "inf", "12,5", hex) is a number,
+// and neither is a value beyond the range of a double.
+bool ParsePlainNumber(const std::string& field, double& value) {
+  size_t i = 0;
+  const size_t n = field.size();
+  auto digit = [&](size_t k) { return k < n && field[k] >= '0' && field[k] <= '9'; };
+  if (i < n && (field[i] == '+' || field[i] == '-')) ++i;
+  const size_t mantissa = i;
+  size_t digits = 0;
+  while (digit(i)) ++i, ++digits;
+  if (i < n && field[i] == '.') {
+    ++i;
+    while (digit(i)) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < n && (field[i] == 'e' || field[i] == 'E')) {
+    ++i;
+    if (i < n && (field[i] == '+' || field[i] == '-')) ++i;
+    if (!digit(i)) return false;
+    while (digit(i)) ++i;
+  }
+  if (i != n) return false;
+  // from_chars takes no '+' and ignores the locale, so "1.5" is 1.5 even
+  // where the desktop's locale writes decimals with a comma.
+  double magnitude = 0;
+  auto [end, ec] = std::from_chars(field.data() + mantissa, field.data() + n, magnitude);
+  if (ec != std::errc() || end != field.data() + n || !std::isfinite(magnitude)) return false;
+  value = (mantissa > 0 && field[0] == '-') ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace tarvelonda

@@ -20,4 +20,9 @@ std::string FormatPlain(double value, int decimals);
 // is written in full.
 std::string FormatWhole(double value, int width);
 
+// Reads a plain decimal number: an optional sign, digits with an optional
+// period, an optional exponent; nothing else ("nan", "inf", "12,5", hex),
+// and no value beyond the range of a double. The locale plays no part.
+bool ParsePlainNumber(const std::string& text, double& value);
+
 }  // namespace tarvelonda

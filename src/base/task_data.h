@@ -1,6 +1,7 @@
 // What the task file holds, as read by ReadTaskFile.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,13 @@ namespace tarvelonda {
 
 // Tables hold at most this many entries (loads, stations).
 constexpr int kTableCapacity = 2000;
+
+// Where the form's values stand: the title, the range and station count,
+// the load count, and the first load.
+constexpr int kTitleLine = 14;
+constexpr int kRangeLine = 24;
+constexpr int kCountLine = 29;
+constexpr int kFirstLoadLine = 38;
 
 struct LoadItem {
   double start = 0;         // m from AP
@@ -26,6 +34,24 @@ struct TaskData {
   // The loads in file order. Index 0 is load 1: the program's numbering is
   // 1-based and every place that prints or reports a load adds 1.
   std::vector<LoadItem> loads;
+};
+
+// What the reader saw, for finding the likely cause of a fault and the
+// slips that read without one: the text of every line read (each cut to
+// its first kTraceWidth bytes), where the values stood, and a glance at
+// the lines after the last one needed.
+struct ReadTrace {
+  static constexpr size_t kTraceWidth = 200;
+  std::vector<std::string> lines;  // lines[0] is line 1
+  int titleLine = 0;
+  int rangeLine = 0;
+  int countLine = 0;
+  // Lines after the last load, or after a fault, read only for a look
+  // (at most kGlanceLines lines and kGlanceBytes bytes); the first of
+  // them is line `lines.size() - glanced.size() + 1`.
+  static constexpr int kGlanceLines = 2000;
+  static constexpr size_t kGlanceBytes = size_t{256} << 10;
+  int glanced = 0;
 };
 
 }  // namespace tarvelonda

@@ -128,13 +128,17 @@ void CheckedIntensities(const TaskData& task, DistributionResult& r,
     const LoadItem& load = task.loads[k];
     const double len = load.end - load.start;
     if (len == 0) {
-      throw Error(LoadName(k, load) + ": BASLANGIC VE BITIM KOORDINATLARI ESIT (" +
-                  Metres(load.start) + "); YUK UZUNLUGU SIFIR OLAMAZ");
+      const std::string what = "BASLANGIC VE BITIM KOORDINATLARI ESIT (" + Metres(load.start) +
+                               "); YUK UZUNLUGU SIFIR OLAMAZ";
+      throw Error(LoadName(k, load) + ": " + what, load.line,
+                  "YUK " + std::to_string(k + 1) + ": " + what);
     }
     startIntensity[k] = load.weight / len;
     endIntensity[k] = startIntensity[k];
     if (!std::isfinite(startIntensity[k])) {
-      throw Error(LoadName(k, load) + ": YUK YOGUNLUGU SAYI SINIRINI ASIYOR (AGIRLIK / UZUNLUK)");
+      const std::string what = "YUK YOGUNLUGU SAYI SINIRINI ASIYOR (AGIRLIK / UZUNLUK)";
+      throw Error(LoadName(k, load) + ": " + what, load.line,
+                  "YUK " + std::to_string(k + 1) + ": " + what);
     }
   }
 }

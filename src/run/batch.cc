@@ -55,10 +55,7 @@ struct Outcome {
   bool done = false;
 };
 
-struct Target {
-  TaskPaths paths;
-  std::string failure;  // the paths themselves could not be made
-};
+using Target = NamedTask;
 
 // "HATA: <task>: <message>", naming the task once: most messages about a
 // task's file already name it.
@@ -71,15 +68,23 @@ std::string FailureLine(const std::filesystem::path& task, const std::string& me
 // Runs the task and, with a picture writer, draws its graph beside the
 // result. A picture that cannot be written leaves the task done (its
 // result file is complete) but counts as a failure of the batch.
+// "UYARI: <task>:<line>: <message>" (or NOT), one line.
+std::string FindingOnItsLine(const std::filesystem::path& task, const Finding& f) {
+  std::string text = std::string(LevelWord(f.level)) + ": " + task.string();
+  if (f.line > 0) text += ":" + std::to_string(f.line);
+  return text + ": " + f.message;
+}
+
 void RunOne(const Target& target, PictureWriter* pictures, Outcome& outcome) {
   std::optional<DistributionResult> result;
   std::string failure = target.failure;
   std::string pictureFailure;
+  std::vector<Finding> findings;
   if (failure.empty()) {
     try {
       if (pictures) {
         PictureScreens screens;
-        result = RunLoadDistribution(screens, target.paths);
+        result = RunLoadDistribution(screens, target.paths, &findings);
         if (result && screens.graph) {
           const std::filesystem::path picture =
               BesideResult(target.paths.result, "", std::string(".") + pictures->extension());
@@ -92,18 +97,28 @@ void RunOne(const Target& target, PictureWriter* pictures, Outcome& outcome) {
         }
       } else {
         EnterScreens screens;
-        result = RunLoadDistribution(screens, target.paths);
+        result = RunLoadDistribution(screens, target.paths, &findings);
       }
       // Enter never answers yes, so the input check never stops the run.
       if (!result) failure = "GIRDI KONTROLUNDE DURDURULDU";
     } catch (...) {
-      failure = CurrentFailure();
+      failure = CurrentFailure(false);
+      const std::vector<Finding> notes = CurrentNotes();
+      findings.insert(findings.end(), notes.begin(), notes.end());
     }
   }
   outcome.line = BatchLine(target.paths.task, failure.empty() ? &*result : nullptr);
-  if (!failure.empty()) outcome.failure = FailureLine(target.paths.task, failure);
-  if (!pictureFailure.empty()) outcome.failure = FailureLine(target.paths.task, pictureFailure);
-  outcome.failed = !outcome.failure.empty();
+  // The failure first, then what was found: warnings, and the likely
+  // cause of a failure.
+  std::vector<std::string> lines;
+  if (!failure.empty()) lines.push_back(FailureLine(target.paths.task, failure));
+  if (!pictureFailure.empty()) lines.push_back(FailureLine(target.paths.task, pictureFailure));
+  outcome.failed = !lines.empty();
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  for (const Finding& f : findings) lines.push_back(FindingOnItsLine(target.paths.task, f));
+  for (const std::string& line : lines)
+    outcome.failure += (outcome.failure.empty() ? "" : "\n") + line;
 }
 
 // The same, for a worker thread: whatever goes wrong becomes the task's
@@ -149,35 +164,6 @@ std::vector<std::vector<size_t>> GroupByResult(const std::vector<Target>& target
   return groups;
 }
 
-// The tasks named: a file as it is, a folder as every task file in it.
-std::vector<Target> TargetsFor(const std::vector<std::filesystem::path>& names) {
-  std::vector<Target> targets;
-  for (const std::filesystem::path& name : names) {
-    std::vector<std::filesystem::path> files{name};
-    std::string failure;
-    std::error_code ec;
-    if (std::filesystem::is_directory(name, ec)) {
-      try {
-        files = TaskFilesIn(name);
-      } catch (...) {
-        failure = CurrentFailure();
-      }
-    }
-    for (const std::filesystem::path& file : files) {
-      Target target;
-      target.failure = failure;
-      try {
-        target.paths = failure.empty() ? PathsFor(file) : TaskPaths{file, {}};
-      } catch (...) {
-        target.paths.task = file;
-        target.failure = CurrentFailure();
-      }
-      targets.push_back(std::move(target));
-    }
-  }
-  return targets;
-}
-
 }  // namespace
 
 std::string BatchColumnNames() {
@@ -197,7 +183,7 @@ std::string BatchLine(const std::filesystem::path& task, const DistributionResul
 
 int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out, std::ostream& err,
              int threads, PictureWriter* pictures) {
-  const std::vector<Target> targets = TargetsFor(names);
+  const std::vector<Target> targets = TasksNamed(names);
   const std::vector<std::vector<size_t>> groups = GroupByResult(targets);
   std::vector<Outcome> outcomes(targets.size());
   std::mutex mutex;

@@ -24,8 +24,11 @@ std::string BatchLine(const std::filesystem::path& task, const DistributionResul
 
 // Runs every target (a task file, or a folder meaning its Tarvelonda.TSK).
 // Writes one summary line per target to `out` in the order given, and
-// every failure to `err` as "HATA: <task path>: <message>", then goes on
-// with the next target. Tasks run on `threads` threads (0: one per core);
+// every failure to `err` as "HATA: <task path>: <message>" (or
+// "HATA: <message>" when the message names the task), followed by its
+// likely cause as "NOT: <task path>:<line>: <cause>", then goes on with
+// the next target. Warnings go to `err` as "UYARI: <task path>:<line>:
+// <message>"; they leave the task done. Tasks run on `threads` threads (0: one per core);
 // targets that share a result file run one after the other. With a
 // `pictures` writer, each task that succeeds also gets its graph beside its
 // result file, named like it with the writer's extension. Returns 0 when

@@ -21,6 +21,16 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The lines of a batch's error stream that report failures (its warnings
+// left out).
+std::vector<std::string> Failures(const std::string& err) {
+  std::vector<std::string> failures;
+  for (const std::string& line : Lines(err)) {
+    if (line.starts_with("HATA")) failures.push_back(line);
+  }
+  return failures;
+}
+
 // The bytes an interactive run writes when the user presses Enter at every
 // prompt, for the task at `task`.
 std::string InteractiveResult(const std::filesystem::path& task) {
@@ -96,7 +106,7 @@ TEST_P(BatchMix, RunsEveryTaskAndReportsInOrder) {
   EXPECT_TRUE(lines[5].starts_with("HATA "));
   EXPECT_EQ(lines[6], lines[0]);
 
-  const std::vector<std::string> errors = Lines(err.str());
+  const std::vector<std::string> errors = Failures(err.str());
   ASSERT_EQ(errors.size(), 3u) << err.str();
   // The message names the task already: it is not named twice.
   EXPECT_EQ(errors[0],
@@ -163,16 +173,19 @@ TEST(RunBatch, PicturesNeverReplaceTheTaskAndTheirFailuresCount) {
   std::vector<std::string> lines = Lines(out.str());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_TRUE(lines[0].starts_with("TAMAM ")) << lines[0];
-  EXPECT_EQ(err.str(), "HATA: RESIM '" + (dir.path() / "kalkis.png").string() +
-                           "' YAZILMADI: BU DOSYA GOREV DOSYASININ KENDISI ('" +
-                           (dir.path() / "kalkis.png").string() + "')\n");
+  EXPECT_EQ(Failures(err.str()),
+            std::vector<std::string>{"HATA: RESIM '" + (dir.path() / "kalkis.png").string() +
+                                     "' YAZILMADI: BU DOSYA GOREV DOSYASININ KENDISI ('" +
+                                     (dir.path() / "kalkis.png").string() + "')"});
 
   std::ostringstream out2, err2;
   FakePictures failing(true);
   EXPECT_EQ(RunBatch({"varis.tsk"}, out2, err2, 1, &failing), 1);
   EXPECT_TRUE(out2.str().starts_with("TAMAM ")) << out2.str();
-  EXPECT_EQ(err2.str(), "HATA: " + (dir.path() / "varis.tsk").string() + ": RESIM '" +
-                            (dir.path() / "varis.png").string() + "' YAZILAMADI: DISKTE YER YOK\n");
+  EXPECT_EQ(Failures(err2.str()),
+            std::vector<std::string>{"HATA: " + (dir.path() / "varis.tsk").string() + ": RESIM '" +
+                                     (dir.path() / "varis.png").string() +
+                                     "' YAZILAMADI: DISKTE YER YOK"});
 }
 
 TEST(RunBatch, ParallelAndSingleThreadedRunsAgree) {

@@ -29,13 +29,14 @@ const std::string kDescription =
     "  tarvelonda DOSYA           O DOSYADAKI GOREVI; SONUC YANINA, ADI AYNI, UZANTISI " +
     kResultExtension +
     "\n"
-    "  tarvelonda --batch YOL...  BIRCOK GOREVI, PENCERESIZ; KLASORDE BUTUN *.TSK\n";
+    "  tarvelonda --batch YOL...  BIRCOK GOREVI, PENCERESIZ; KLASORDE BUTUN *.TSK\n"
+    "  tarvelonda --check YOL...  GOREVLERI DENETLER, HICBIR SEY YAZMAZ\n";
 
 std::string Footer() {
   return "TOPLU CALISMADA HER GOREV ICIN BIR SATIR YAZILIR:\n  " + BatchColumnNames() +
-         "\nDURUM 'TAMAM' YA DA 'HATA'; HATALI GOREVIN SAYILARI '-'. HATALAR STANDART HATA\n"
-         "CIKISINA YAZILIR. CIKIS DURUMU: 0 HEPSI TAMAM, 1 HATALI GOREV VAR, 2 KOMUT\n"
-         "SATIRI HATALI.\n";
+         "\nDURUM 'TAMAM' YA DA 'HATA'; HATALI GOREVIN SAYILARI '-'. HATALAR VE UYARILAR\n"
+         "STANDART HATA CIKISINA YAZILIR. CIKIS DURUMU: 0 HEPSI TAMAM, 1 HATALI GOREV\n"
+         "VAR, 2 KOMUT SATIRI HATALI.\n";
 }
 
 int Usage(std::ostream& err, const std::string& what) {
@@ -48,6 +49,8 @@ int Usage(std::ostream& err, const std::string& what) {
 struct Options {
   std::vector<std::string> paths;
   bool batch = false;
+  bool check = false;
+  bool strict = false;
   int jobs = 0;
   bool debug = false;
   bool open = false;
@@ -78,6 +81,13 @@ void AddOptions(CLI::App& app, Options& o) {
                "PENCERE ACMADAN, SORU SORMADAN HER YOLDAKI GOREVI\n"
                "CALISTIRIR; HER SORUYA 'ENTER' CEVABI VERILMIS SAYILIR. BIR\n"
                "KLASOR, ICINDEKI BUTUN GOREV DOSYALARI (*.TSK) DEMEKTIR")
+      ->group(kGroup);
+  app.add_flag("--check", o.check,
+               "HER YOLDAKI GOREVI OKUR VE HESAPLAR, HICBIR SEY YAZMAZ; BULUNAN\n"
+               "HER HATA, UYARI VE OLASI NEDEN ICIN BIR SATIR YAZAR:\n"
+               "YOL:SATIR: HATA|UYARI|NOT: ACIKLAMA")
+      ->group(kGroup);
+  app.add_flag("--strict", o.strict, "--check ILE: UYARILAR DA HATA SAYILIR (CIKIS DURUMU 1)")
       ->group(kGroup);
   app.add_option("-j,--jobs", o.jobs,
                  "TOPLU CALISMADA AYNI ANDA CALISAN GOREV SAYISI (0: HER\n"
@@ -112,9 +122,13 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
     bool broken;
     std::string message;
   } rules[] = {
-      {!o.batch && o.paths.size() > 1,
+      {!o.batch && !o.check && o.paths.size() > 1,
        "PENCERELI CALISMA TEK GOREV ALIR; BIRDEN COK GOREV ICIN --batch KULLANIN"},
       {o.batch && o.paths.empty(), "--batch EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
+      {o.check && o.batch, "--check VE --batch BIRLIKTE KULLANILAMAZ"},
+      {o.check && o.open, "--check VE --open BIRLIKTE KULLANILAMAZ"},
+      {o.check && o.paths.empty(), "--check EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
+      {o.strict && !o.check, "--strict YALNIZ --check ILE GECERLI"},
       {o.jobs < 0, "--jobs ICIN 0 YA DA DAHA BUYUK BIR TAM SAYI GEREKLI"},
       {o.batch && o.open, "--open VE --batch BIRLIKTE KULLANILAMAZ"},
       {!graphKnown, "--graph ICIN BICIM " + CLI::detail::join(FormatNames(), ", ") + " OLMALI, '" +
@@ -177,7 +191,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     Usage(err, broken);
     return cl;
   }
-  cl.mode = o.batch ? Mode::kBatch : Mode::kWindows;
+  cl.mode = o.check ? Mode::kCheck : o.batch ? Mode::kBatch : Mode::kWindows;
+  cl.strict = o.strict;
   cl.exitStatus = 0;
   cl.jobs = o.jobs;
   cl.qtNotes = o.debug;

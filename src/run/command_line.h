@@ -12,6 +12,7 @@ namespace tarvelonda {
 enum class Mode {
   kWindows,  // one task with the windows and prompts
   kBatch,    // many tasks, no screen
+  kCheck,    // many tasks read and calculated, nothing written
   kExit,     // nothing to run: help, version or a command-line error
 };
 
@@ -23,6 +24,7 @@ struct CommandLine {
   bool qtNotes = false;  // --debug: let the toolkit's warnings through
   std::string graph;     // --graph: the picture format of the batch graphs, or empty
   bool choose = false;   // --open without a path: ask for the task file
+  bool strict = false;   // --strict: --check counts warnings as faults
   int exitStatus = 0;    // for kExit: 0 after help or version, 2 after an error
 };
 

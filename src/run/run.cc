@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/output_file.h"
+#include "check/findings.h"
 #include "report/result_file.h"
 #include "run/task_file.h"
 #include "screens/graph.h"
@@ -34,18 +35,38 @@ void OpenResultFile(Screens& screens, TaskPaths& paths, ResultFile& file) {
 
 }  // namespace
 
-std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPaths paths) {
-  const TaskData task = ReadTaskFile(paths.task);
+// Reads the task; a fault while reading gets the likely cause that the
+// reader's trace shows.
+TaskData ReadTask(const std::filesystem::path& path, ReadTrace& trace) {
+  try {
+    return ReadTaskFile(path, &trace);
+  } catch (Error& e) {
+    for (const Finding& note : LikelyCauses(e, trace)) e.AddNote(note);
+    throw;
+  }
+}
+
+std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPaths paths,
+                                                      std::vector<Finding>* findings) {
+  ReadTrace trace;
+  const TaskData task = ReadTask(paths.task, trace);
+  const std::vector<Finding> before = TaskFindings(task, trace);
+  if (findings) findings->insert(findings->end(), before.begin(), before.end());
 
   ResultFile file;
   OpenResultFile(screens, paths, file);
   screens.DescribeRun(task.title, paths.task.string(), paths.result.string());
   WriteInputSection(file, task);
 
-  if (ShowInputCheck(screens, task) == CheckOutcome::kStop) return std::nullopt;
+  screens.DescribeFindings(before);
+  if (ShowInputCheck(screens, task, before) == CheckOutcome::kStop) return std::nullopt;
 
   DistributionResult result = ComputeDistribution(task);
   WriteResultSection(file, task, result);
+  const std::vector<Finding> after = ResultFindings(task, trace, result);
+  if (findings) findings->insert(findings->end(), after.begin(), after.end());
+  screens.DescribeResult(result.totalLoad, result.centreOfGravity, LoadsCentreOfGravity(task),
+                         after);
 
   const std::string caption =
       " " + std::to_string(task.stationCount) + " KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)";
@@ -59,17 +80,33 @@ std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPath
   return result;
 }
 
-std::string CurrentFailure() {
+std::string CurrentFailure(bool withNotes) {
   try {
     throw;
   } catch (const Error& e) {
-    return e.what();
+    std::string message = e.what();
+    if (withNotes) {
+      for (const Finding& note : e.notes()) {
+        message += "\nOLASI NEDEN: SATIR " + std::to_string(note.line) + ": " + note.message;
+      }
+    }
+    return message;
   } catch (const std::bad_alloc&) {
     return "BELLEK YETERSIZ";
   } catch (const std::exception& e) {
     return std::string("BEKLENMEYEN HATA: ") + e.what();
   } catch (...) {
     return "BEKLENMEYEN HATA";
+  }
+}
+
+std::vector<Finding> CurrentNotes() {
+  try {
+    throw;
+  } catch (const Error& e) {
+    return e.notes();
+  } catch (...) {
+    return {};
   }
 }
 

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/finding.h"
 #include "calc/distribution.h"
 #include "run/task_paths.h"
 #include "screens/screens.h"
@@ -17,12 +19,20 @@ namespace tarvelonda {
 // user stopped at the input check. Throws Error on any failure; the result
 // file keeps what was written before it. A result file that cannot be made
 // where `paths` says may be put elsewhere by the screens (see
-// Screens::ChooseResultFile).
-std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPaths paths);
+// Screens::ChooseResultFile). The warnings found on the way, about the
+// task and then about the result, go to the screens and are added to
+// `findings`; a fault while reading carries the likely cause as a note.
+std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPaths paths,
+                                                      std::vector<Finding>* findings = nullptr);
 
-// The message for the exception being handled, in the program's voice.
-// Call only inside a catch block.
-std::string CurrentFailure();
+// The message for the exception being handled, in the program's voice,
+// with a line for each likely cause unless `withNotes` is false. Call only
+// inside a catch block.
+std::string CurrentFailure(bool withNotes = true);
+
+// The likely causes that the exception being handled carries. Call only
+// inside a catch block.
+std::vector<Finding> CurrentNotes();
 
 // Runs the calculation for `target` (see PathsFor; empty is the working
 // folder) and reports any failure once: on standard error and through the

@@ -1,6 +1,5 @@
 #include "run/task_file.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -9,16 +8,17 @@
 
 #include "base/error.h"
 #include "base/file_kind.h"
+#include "base/format.h"
 
 namespace tarvelonda {
 
 namespace {
 
 // Number of lines the form skips before each value line.
-constexpr int kLinesBeforeTitle = 13;
-constexpr int kLinesBeforeRange = 9;
-constexpr int kLinesBeforeLoadCount = 4;
-constexpr int kLinesBeforeLoads = 8;
+constexpr int kLinesBeforeTitle = kTitleLine - 1;
+constexpr int kLinesBeforeRange = kRangeLine - kTitleLine - 1;
+constexpr int kLinesBeforeLoadCount = kCountLine - kRangeLine - 1;
+constexpr int kLinesBeforeLoads = kFirstLoadLine - kCountLine - 1;
 
 // Longest value line read; a longer one is refused rather than held.
 constexpr size_t kLongestValueLine = size_t{1} << 20;
@@ -55,12 +55,15 @@ struct Form {
   int line = 1;         // line of the next character
   int fieldLine = 0;    // line where the last field read began
   size_t lineUsed = 0;  // characters of the current line read into fields
+  ReadTrace* trace = nullptr;
+  std::string current;  // the current line's text so far, for the trace
 };
 
 constexpr int kEnd = std::char_traits<char>::eof();
 
 [[noreturn]] void Fail(const Form& form, int line, const std::string& what) {
-  throw Error("GOREV DOSYASI '" + form.fileName + "', SATIR " + std::to_string(line) + ": " + what);
+  throw Error("GOREV DOSYASI '" + form.fileName + "', SATIR " + std::to_string(line) + ": " + what,
+              line, what);
 }
 
 // The next character, not consumed, or kEnd.
@@ -75,8 +78,18 @@ int Peek(Form& form) {
 }
 
 void Bump(Form& form) {
-  form.in.sbumpc();
+  const int c = form.in.sbumpc();
   ++form.consumed;
+  if (form.trace && c != '\n' && c != '\r' && form.current.size() < ReadTrace::kTraceWidth) {
+    form.current += static_cast<char>(c);
+  }
+}
+
+// The current line is over: into the trace with it.
+void EndTracedLine(Form& form) {
+  if (!form.trace) return;
+  form.trace->lines.push_back(std::move(form.current));
+  form.current.clear();
 }
 
 bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
@@ -89,6 +102,7 @@ void ConsumeLineEnd(Form& form) {
   if (c == '\r' && Peek(form) == '\n') Bump(form);
   ++form.line;
   form.lineUsed = 0;
+  EndTracedLine(form);
 }
 
 bool AtFieldEnd(int c) { return c == kEnd || c == ',' || IsLineEnd(c); }
@@ -164,42 +178,10 @@ std::string Quoted(const std::string& field) {
   return "'" + field.substr(0, kQuoteLimit) + "...'";
 }
 
-// A plain decimal number: optional sign, digits with an optional period,
-// optional exponent. Nothing else ("nan", "inf", "12,5", hex) is a number,
-// and neither is a value beyond the range of a double.
-bool ParseNumber(const std::string& field, double& value) {
-  size_t i = 0;
-  const size_t n = field.size();
-  auto digit = [&](size_t k) { return k < n && field[k] >= '0' && field[k] <= '9'; };
-  if (i < n && (field[i] == '+' || field[i] == '-')) ++i;
-  const size_t mantissa = i;
-  size_t digits = 0;
-  while (digit(i)) ++i, ++digits;
-  if (i < n && field[i] == '.') {
-    ++i;
-    while (digit(i)) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < n && (field[i] == 'e' || field[i] == 'E')) {
-    ++i;
-    if (i < n && (field[i] == '+' || field[i] == '-')) ++i;
-    if (!digit(i)) return false;
-    while (digit(i)) ++i;
-  }
-  if (i != n) return false;
-  // from_chars takes no '+' and ignores the locale, so "1.5" is 1.5 even
-  // where the desktop's locale writes decimals with a comma.
-  double magnitude = 0;
-  auto [end, ec] = std::from_chars(field.data() + mantissa, field.data() + n, magnitude);
-  if (ec != std::errc() || end != field.data() + n || !std::isfinite(magnitude)) return false;
-  value = (mantissa > 0 && field[0] == '-') ? -magnitude : magnitude;
-  return true;
-}
-
 double ReadNumber(Form& form, FieldName what) {
   const std::string field = ReadText(form, what);
   double value = 0;
-  if (!ParseNumber(field, value)) {
+  if (!ParsePlainNumber(field, value)) {
     Fail(form, form.fieldLine,
          Describe(what) + " ICIN SAYI BEKLENIYORDU, " + Quoted(field) + " BULUNDU");
   }
@@ -211,7 +193,8 @@ double ReadNumber(Form& form, FieldName what) {
 double ReadWhole(Form& form, FieldName what, double low, double high, const char* rule) {
   const std::string field = ReadText(form, what);
   double value = 0;
-  if (!ParseNumber(field, value) || value != std::trunc(value) || value < low || value > high) {
+  if (!ParsePlainNumber(field, value) || value != std::trunc(value) || value < low ||
+      value > high) {
     Fail(form, form.fieldLine, Describe(what) + " " + rule + ", " + Quoted(field) + " BULUNDU");
   }
   return value;
@@ -219,15 +202,40 @@ double ReadWhole(Form& form, FieldName what, double low, double high, const char
 
 }  // namespace
 
-TaskData ParseTaskStream(std::streambuf& in, const std::string& fileName,
-                         std::optional<std::uintmax_t> size) {
-  Form form{in, fileName, size};
+namespace {
+
+// Reads on for a look at what follows, within the glance's bounds, into
+// the trace; whatever goes wrong ends the look quietly.
+void Glance(Form& form) {
+  if (!form.trace) return;
+  const size_t before = form.trace->lines.size();
+  const std::uintmax_t start = form.consumed;
+  try {
+    while (static_cast<int>(form.trace->lines.size() - before) < ReadTrace::kGlanceLines &&
+           form.consumed - start < ReadTrace::kGlanceBytes) {
+      const int c = Peek(form);
+      if (c == kEnd) break;
+      if (IsLineEnd(c)) {
+        ConsumeLineEnd(form);
+      } else {
+        Bump(form);
+      }
+    }
+  } catch (...) {
+  }
+  if (!form.current.empty()) EndTracedLine(form);
+  form.trace->glanced = static_cast<int>(form.trace->lines.size() - before);
+}
+
+TaskData ParseForm(Form& form) {
   TaskData task;
   SkipLines(form, kLinesBeforeTitle, "BASLIK SATIRLARI");
   // The title is never used, so any byte may stand in it.
   task.title = ReadText(form, "GEMI ADI / BASLIK", true);
+  if (form.trace) form.trace->titleLine = form.fieldLine;
   SkipLines(form, kLinesBeforeRange, "ACIKLAMA SATIRLARI");
   task.rangeStart = ReadNumber(form, "HESAP ARALIGI BASLANGICI");
+  if (form.trace) form.trace->rangeLine = form.fieldLine;
   task.rangeEnd = ReadNumber(form, "HESAP ARALIGI BITISI");
   // More stations than the tables hold are cut to the capacity, silently.
   const double stations =
@@ -236,6 +244,7 @@ TaskData ParseTaskStream(std::streambuf& in, const std::string& fileName,
   SkipLines(form, kLinesBeforeLoadCount, "ACIKLAMA SATIRLARI");
   task.loadCount = static_cast<int>(
       ReadWhole(form, "YUK SAYISI", 0, kTableCapacity, "0 ILE 2000 ARASINDA BIR TAM SAYI OLMALI"));
+  if (form.trace) form.trace->countLine = form.fieldLine;
   SkipLines(form, kLinesBeforeLoads, "YUK TABLOSU BASLIGI");
   task.loads.reserve(task.loadCount);
   double total = 0;
@@ -257,6 +266,25 @@ TaskData ParseTaskStream(std::streambuf& in, const std::string& fileName,
   return task;
 }
 
+}  // namespace
+
+TaskData ParseTaskStream(std::streambuf& in, const std::string& fileName,
+                         std::optional<std::uintmax_t> size, ReadTrace* trace) {
+  Form form{in, fileName, size};
+  form.trace = trace;
+  if (trace) *trace = ReadTrace();
+  try {
+    TaskData task = ParseForm(form);
+    // The lines after the last load, and after a fault, are looked at
+    // only when someone wants to know what they hold.
+    Glance(form);
+    return task;
+  } catch (const Error&) {
+    Glance(form);
+    throw;
+  }
+}
+
 namespace {
 
 // A stream buffer over text already in memory.
@@ -270,12 +298,12 @@ class TextBuffer : public std::streambuf {
 
 }  // namespace
 
-TaskData ParseTaskText(std::string_view text, const std::string& fileName) {
+TaskData ParseTaskText(std::string_view text, const std::string& fileName, ReadTrace* trace) {
   TextBuffer buffer(text);
-  return ParseTaskStream(buffer, fileName, std::nullopt);
+  return ParseTaskStream(buffer, fileName, std::nullopt, trace);
 }
 
-TaskData ReadTaskFile(const std::filesystem::path& path) {
+TaskData ReadTaskFile(const std::filesystem::path& path, ReadTrace* trace) {
   const std::string name = path.string();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) throw Error("GOREV DOSYASI '" + name + "' BULUNAMADI");
@@ -292,7 +320,7 @@ TaskData ReadTaskFile(const std::filesystem::path& path) {
     throw Error("GOREV DOSYASI '" + name + "' ACILAMADI");
   }
   try {
-    TaskData task = ParseTaskStream(in, name, size);
+    TaskData task = ParseTaskStream(in, name, size, trace);
     in.close();
     return task;
   } catch (const std::ios_base::failure& e) {

@@ -17,14 +17,17 @@ namespace tarvelonda {
 // one that is not an ordinary file (a folder, a pipe, a device), a read
 // that fails or stops short, a file that ends early, a value line longer
 // than 1 MiB, or a value that is not what the form asks for.
-TaskData ReadTaskFile(const std::filesystem::path& path);
+// With a `trace`, records what it saw there, also when it throws.
+TaskData ReadTaskFile(const std::filesystem::path& path, ReadTrace* trace = nullptr);
 
 // Reads the form from a stream buffer; `size`, for a file, is its size
 // when it was opened, so that a read that stops short is an error.
 TaskData ParseTaskStream(std::streambuf& in, const std::string& fileName,
-                         std::optional<std::uintmax_t> size = std::nullopt);
+                         std::optional<std::uintmax_t> size = std::nullopt,
+                         ReadTrace* trace = nullptr);
 
 // The same on text already in memory; `fileName` only goes into messages.
-TaskData ParseTaskText(std::string_view text, const std::string& fileName);
+TaskData ParseTaskText(std::string_view text, const std::string& fileName,
+                       ReadTrace* trace = nullptr);
 
 }  // namespace tarvelonda

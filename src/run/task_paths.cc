@@ -76,4 +76,34 @@ std::vector<std::filesystem::path> TaskFilesIn(const std::filesystem::path& fold
   return files;
 }
 
+std::vector<NamedTask> TasksNamed(const std::vector<std::filesystem::path>& names) {
+  std::vector<NamedTask> tasks;
+  for (const std::filesystem::path& name : names) {
+    std::vector<std::filesystem::path> files{name};
+    std::string failure;
+    std::error_code ec;
+    if (std::filesystem::is_directory(name, ec)) {
+      try {
+        files = TaskFilesIn(name);
+      } catch (const Error& e) {
+        failure = e.what();
+      }
+    }
+    for (const std::filesystem::path& file : files) {
+      NamedTask task;
+      task.paths.task = file;
+      task.failure = failure;
+      if (failure.empty()) {
+        try {
+          task.paths = PathsFor(file);
+        } catch (const Error& e) {
+          task.failure = e.what();
+        }
+      }
+      tasks.push_back(std::move(task));
+    }
+  }
+  return tasks;
+}
+
 }  // namespace tarvelonda

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace tarvelonda {
@@ -35,5 +36,15 @@ TaskPaths PathsFor(const std::filesystem::path& target);
 // subfolders, sorted by name. Throws Error when the folder cannot be read
 // or holds no task file.
 std::vector<std::filesystem::path> TaskFilesIn(const std::filesystem::path& folder);
+
+// A task named on the command line, or why its paths could not be made.
+struct NamedTask {
+  TaskPaths paths;
+  std::string failure;
+};
+
+// The tasks that runs of many tasks (batch, --check) take: a file as it
+// is, a folder as every task file in it (see TaskFilesIn).
+std::vector<NamedTask> TasksNamed(const std::vector<std::filesystem::path>& names);
 
 }  // namespace tarvelonda

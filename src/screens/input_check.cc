@@ -14,7 +14,21 @@ std::string StepTitle(int index, const LoadItem& load) {
          load.description;
 }
 
-CheckOutcome ShowInputCheck(Screens& screens, const TaskData& task) {
+namespace {
+
+void DrawBlock(Screens& screens, const LoadItem& load, int colour) {
+  const auto a = static_cast<float>(load.start);
+  const auto b = static_cast<float>(load.end);
+  const auto w = static_cast<float>(load.weight);
+  screens.DrawLine(kWin, a, 0, a, w, colour);
+  screens.DrawLine(kWin, a, w, b, w, colour);
+  screens.DrawLine(kWin, b, w, b, 0, colour);
+}
+
+}  // namespace
+
+CheckOutcome ShowInputCheck(Screens& screens, const TaskData& task,
+                            const std::vector<Finding>& findings) {
   screens.Show(kWin);
   screens.Clear(kWin);
   screens.SetForeColour(kWin, kDarkBlue);
@@ -37,15 +51,21 @@ CheckOutcome ShowInputCheck(Screens& screens, const TaskData& task) {
 
   for (size_t i = 0; i < task.loads.size(); ++i) {
     const LoadItem& load = task.loads[i];
-    const auto a = static_cast<float>(load.start);
-    const auto b = static_cast<float>(load.end);
-    const auto w = static_cast<float>(load.weight);
-    screens.DrawLine(kWin, a, 0, a, w, kDarkMagenta);
-    screens.DrawLine(kWin, a, w, b, w, kDarkMagenta);
-    screens.DrawLine(kWin, b, w, b, 0, kDarkMagenta);
+    DrawBlock(screens, load, kDarkMagenta);
     if (stepping) {
       screens.AskText("DEVAM ETMEK ICIN 'ENTER' TUSUNA BASIN",
                       StepTitle(static_cast<int>(i + 1), load), "", 4000, 8500);
+    }
+  }
+
+  // The loads that a warning concerns, drawn over in red before the
+  // question.
+  std::vector<bool> marked(task.loads.size());
+  for (const Finding& f : findings) {
+    for (int i : f.loads) {
+      if (i < 0 || i >= static_cast<int>(marked.size()) || marked[i]) continue;
+      marked[i] = true;
+      DrawBlock(screens, task.loads[i], kRed);
     }
   }
 

@@ -2,6 +2,9 @@
 // calculation, with the question whether the input is wrong.
 #pragma once
 
+#include <vector>
+
+#include "base/finding.h"
 #include "base/task_data.h"
 #include "screens/screens.h"
 
@@ -9,7 +12,10 @@ namespace tarvelonda {
 
 enum class CheckOutcome { kContinue, kStop };
 
-CheckOutcome ShowInputCheck(Screens& screens, const TaskData& task);
+// Draws the loads, steps through them when asked, marks the loads that
+// `findings` concern in red, and asks whether the input is wrong.
+CheckOutcome ShowInputCheck(Screens& screens, const TaskData& task,
+                            const std::vector<Finding>& findings = {});
 
 // Title of the prompt shown for load `index` (1-based) when stepping.
 std::string StepTitle(int index, const LoadItem& load);

@@ -30,6 +30,7 @@
 #include <cmath>
 
 #include "base/error.h"
+#include "base/format.h"
 #include "base/output_file.h"
 #include "screens/display_text.h"
 #include "screens/picture_formats.h"
@@ -123,6 +124,14 @@ DrawingWindow::DrawingWindow(const QString& objectName, const QString& caption, 
   // The strip stands at the top: the prompts, at their fixed places, cover
   // the lower part of the windows.
   layout->addWidget(readout_);
+  notice_ = new QLabel(this);
+  notice_->setObjectName("notice");
+  notice_->setTextFormat(Qt::RichText);
+  notice_->setWordWrap(true);
+  notice_->setContentsMargins(6, 2, 6, 2);
+  notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  notice_->hide();
+  layout->addWidget(notice_);
   layout->addWidget(canvas_, 1);
 
   auto addCommand = [this](const QString& text, QKeySequence keys, void (DrawingWindow::*run)()) {
@@ -159,6 +168,23 @@ void DrawingWindow::closeEvent(QCloseEvent* event) {
 QWidget& DrawingWindow::canvas() { return *canvas_; }
 
 QString DrawingWindow::Readout() const { return readout_->text(); }
+
+void DrawingWindow::SetNotice(const std::string& plain, const std::vector<std::string>& warnings) {
+  QString html;
+  if (!plain.empty()) html += ScreenText(plain).toHtmlEscaped();
+  for (const std::string& w : warnings) {
+    if (!html.isEmpty()) html += "<br>";
+    html += "<span style=\"color:#c00000\">" + ScreenText(w).toHtmlEscaped() + "</span>";
+  }
+  notice_->setText(html);
+  notice_->setVisible(!html.isEmpty());
+}
+
+QString DrawingWindow::Notice() const {
+  QTextDocument document;
+  document.setHtml(notice_->text());
+  return document.toPlainText();
+}
 
 void DrawingWindow::PointerAt(QPointF pixel) {
   const double width = canvas_->width(), height = canvas_->height();
@@ -429,6 +455,42 @@ std::filesystem::path QtScreens::ChooseResultFile(const std::filesystem::path& r
   dialog.selectFile(PathText(refused.filename()));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return FilePath(dialog.selectedFiles().front());
+}
+
+namespace {
+
+// Findings as the windows list them: "SATIR 48: UYARI: ...", a few at
+// most, then how many more.
+constexpr size_t kFindingsShown = 6;
+
+std::vector<std::string> FindingLines(const std::vector<Finding>& findings) {
+  std::vector<std::string> lines;
+  for (const Finding& f : findings) {
+    if (lines.size() == kFindingsShown) {
+      lines.push_back("... VE " + std::to_string(findings.size() - kFindingsShown) +
+                      " BULGU DAHA (tarvelonda --check ILE HEPSI)");
+      break;
+    }
+    std::string line = f.line > 0 ? "SATIR " + std::to_string(f.line) + ": " : "";
+    lines.push_back(line + LevelWord(f.level) + ": " + f.message);
+  }
+  return lines;
+}
+
+}  // namespace
+
+void QtScreens::DescribeFindings(const std::vector<Finding>& findings) {
+  Get(Window::Form1_Tarvelonda).SetNotice("", FindingLines(findings));
+}
+
+void QtScreens::DescribeResult(double total, double curveCentre, double loadsCentre,
+                               const std::vector<Finding>& findings) {
+  std::string summary = "TOPLAM YUK " + FormatPlain(total, 2) + " t   EGRININ AGIRLIK MERKEZI " +
+                        FormatPlain(curveCentre, 3) + " m";
+  if (std::isfinite(loadsCentre)) {
+    summary += "   YUKLERIN KENDI AGIRLIK MERKEZI " + FormatPlain(loadsCentre, 3) + " m";
+  }
+  Get(Window::Form2_GRAFIK).SetNotice(summary, FindingLines(findings));
 }
 
 void QtScreens::WindowClosed() {

@@ -107,6 +107,10 @@ class DrawingWindow : public QWidget {
   QWidget& canvas();
   // The values under the pointer, as the strip shows them.
   QString Readout() const;
+  // What the run says about the drawing, in a strip above it: findings
+  // in red, one a line; empty hides it.
+  void SetNotice(const std::string& plain, const std::vector<std::string>& warnings);
+  QString Notice() const;
   // Called when the user closes the window.
   void OnClose(std::function<void()> call) { onClose_ = std::move(call); }
 
@@ -127,6 +131,7 @@ class DrawingWindow : public QWidget {
   WindowFacts facts_;
   DrawingCanvas* canvas_;
   QLabel* readout_;
+  QLabel* notice_;
 };
 
 // The prompt: title, prompt, one text field holding the default, selected
@@ -164,6 +169,9 @@ class QtScreens : public DrawingScreens {
   // starting in the home folder.
   std::filesystem::path ChooseResultFile(const std::filesystem::path& refused,
                                          const std::string& reason) override;
+  void DescribeFindings(const std::vector<Finding>& findings) override;
+  void DescribeResult(double total, double curveCentre, double loadsCentre,
+                      const std::vector<Finding>& findings) override;
 
   // The window, created on first use.
   DrawingWindow& Get(Window w);

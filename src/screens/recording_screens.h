@@ -31,6 +31,12 @@ class RecordingScreens : public Screens {
   std::string AskText(const std::string& prompt, const std::string& title,
                       const std::string& defaultText, int left, int top) override;
   void ReportError(const std::string& message) override;
+  void DescribeFindings(const std::vector<Finding>& f) override { findings = f; }
+  void DescribeResult(double total, double curveCentre, double loadsCentre,
+                      const std::vector<Finding>& f) override {
+    described = {total, curveCentre, loadsCentre};
+    resultFindings = f;
+  }
   // Takes the next of `resultChoices`, or none (the run then fails).
   std::filesystem::path ChooseResultFile(const std::filesystem::path& refused,
                                          const std::string& reason) override;
@@ -40,6 +46,10 @@ class RecordingScreens : public Screens {
   std::vector<std::string> log;
   std::vector<std::string> errors;
   std::deque<std::filesystem::path> resultChoices;
+  // What the run described: the findings about the task, the result's
+  // total and centres of gravity, and the findings about the result.
+  std::vector<Finding> findings, resultFindings;
+  std::vector<double> described;
   // Called with each prompt's title before it is answered, so that a test
   // can look at the world as the user sees it then.
   std::function<void(const std::string& title)> onAsk;

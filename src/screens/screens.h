@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/finding.h"
 #include "base/task_data.h"
 
 namespace tarvelonda {
@@ -20,6 +21,7 @@ enum Colour : int {
   kDarkRed = 4,      // 128, 0, 0
   kDarkMagenta = 5,  // 128, 0, 128
   kBlue = 9,         // 0, 0, 255
+  kRed = 12,         // 255, 0, 0: loads that a warning concerns
 };
 
 class Screens {
@@ -67,6 +69,12 @@ class Screens {
   virtual void DescribeLoads(const TaskData& /*task*/) {}
   virtual void DescribeCurve(const std::vector<double>& /*x*/, const std::vector<double>& /*y*/,
                              const std::string& /*caption*/) {}
+  // The warnings about the task as read, before the input is confirmed.
+  virtual void DescribeFindings(const std::vector<Finding>& /*findings*/) {}
+  // The result beside the curve: the total weight, the curve's centre of
+  // gravity and the loads' own, and the warnings about the result.
+  virtual void DescribeResult(double /*total*/, double /*curveCentre*/, double /*loadsCentre*/,
+                              const std::vector<Finding>& /*findings*/) {}
 };
 
 // A yes is exactly "E" or "e"; anything else, an empty answer included, is no.

@@ -82,7 +82,9 @@ for format in png svg pdf; do
     continue
   fi
   [[ $rc == 0 ]] || fail "--graph $format: exit status $rc: $(cat graph.err)"
-  [[ -s graph.err ]] && fail "--graph $format: standard error holds '$(cat graph.err)'"
+  # The example's one warning: its curve's centre of gravity.
+  [[ $(grep -c . graph.err) == 1 ]] && grep -q "^UYARI: $out/resim/kalkis.tsk:24: EGRININ AGIRLIK MERKEZI" graph.err ||
+    fail "--graph $format: standard error holds '$(cat graph.err)'"
   cmp -s resim/kalkis.OUT "$source_dir/tests/data/example.OUT" || fail "--graph $format: report differs"
   case $format in
     png) magic=$(head -c 4 resim/kalkis.png | tail -c 3) && [[ $magic == PNG ]] ;;

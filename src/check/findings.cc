@@ -1,0 +1,343 @@
+#include "check/findings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "base/format.h"
+
+namespace tarvelonda {
+
+namespace {
+
+// The curve's centre of gravity may lie this share of the calculation
+// length away from the loads' own.
+constexpr double kCentreTolerance = 0.001;
+
+// Station updates that the search for a better station count may spend
+// in all: a few tenths of a second. Candidates beyond it are not tried.
+constexpr long long kSearchBudget = 200000000LL;
+
+std::string Metres(double v) { return FormatPlain(v, 3) + " m"; }
+std::string Tonnes(double v) { return FormatPlain(v, 2) + " t"; }
+std::string LoadNumber(size_t i) { return "YUK " + std::to_string(i + 1); }
+
+Finding Warning(int line, std::string message, std::vector<int> loads = {}) {
+  return {Level::kWarning, line, std::move(message), std::move(loads)};
+}
+
+Finding Note(int line, std::string message) { return {Level::kNote, line, std::move(message), {}}; }
+
+// The part of [a, b] that lies outside [lo, hi], as a share of b - a.
+double ShareOutside(double a, double b, double lo, double hi) {
+  const double inside = std::max(0.0, std::min(b, hi) - std::max(a, lo));
+  return (b - a - inside) / (b - a);
+}
+
+void CheckLoad(const TaskData& task, size_t i, double spacing, std::vector<Finding>& out) {
+  const LoadItem& load = task.loads[i];
+  const int k = static_cast<int>(i);
+  const double lo = std::min(task.rangeStart, task.rangeEnd);
+  const double hi = std::max(task.rangeStart, task.rangeEnd);
+  const std::string extent = " (" + FormatPlain(load.start, 3) + " - " + Metres(load.end) + ")";
+  const std::string range =
+      "HESAP ARALIGININ (" + FormatPlain(task.rangeStart, 3) + " - " + Metres(task.rangeEnd) + ")";
+  if (load.end < load.start) {
+    out.push_back(Warning(
+        load.line,
+        LoadNumber(i) + ": BITIM (" + Metres(load.end) + ") BASLANGICTAN (" + Metres(load.start) +
+            ") ONCE; YUK HICBIR KESITE DUSMEZ VE " + Tonnes(load.weight) +
+            " AGIRLIGI BUTUN BOYA YAYILIR (KOORDINATLAR YER DEGISTIRMIS OLABILIR)",
+        {k}));
+    return;
+  }
+  if (load.end == load.start) return;  // the calculation refuses it
+  const double share = ShareOutside(load.start, load.end, lo, hi);
+  if (share >= 1) {
+    out.push_back(Warning(load.line,
+                          LoadNumber(i) + extent + " " + range + " TAMAMEN DISINDA; " +
+                              Tonnes(load.weight) + " AGIRLIGI BUTUN BOYA YAYILIR",
+                          {k}));
+  } else if (share > 0) {
+    out.push_back(Warning(load.line,
+                          LoadNumber(i) + extent + " " + range + " KISMEN DISINDA; " +
+                              Tonnes(load.weight * share) +
+                              " ARALIK DISINDA KALIR VE BUTUN BOYA YAYILIR",
+                          {k}));
+  } else if (load.end - load.start < spacing) {
+    out.push_back(Warning(load.line,
+                          LoadNumber(i) + extent + " KESIT ARALIGINDAN (" + Metres(spacing) +
+                              ") KISA; KESITLER ONU KACIRABILIR, O ZAMAN AGIRLIGI BUTUN BOYA "
+                              "YAYILIR",
+                          {k}));
+  }
+}
+
+// Splits a line into fields as the reader does: commas separate, blanks
+// around a field go, a field in double quotes keeps its commas.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t i = 0;
+  const size_t n = line.size();
+  for (;;) {
+    while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::string field;
+    if (i < n && line[i] == '"') {
+      const size_t close = line.find('"', i + 1);
+      field = line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+      i = close == std::string::npos ? n : line.find(',', close);
+      if (i == std::string::npos) i = n;
+    } else {
+      const size_t comma = std::min(line.find(',', i), n);
+      field = line.substr(i, comma - i);
+      while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.pop_back();
+      i = comma;
+    }
+    fields.push_back(std::move(field));
+    if (i >= n) return fields;
+    ++i;
+  }
+}
+
+bool IsNumber(const std::string& field) {
+  double v = 0;
+  return ParsePlainNumber(field, v);
+}
+
+bool IsDigits(const std::string& field) {
+  return !field.empty() &&
+         std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsBlankLine(const std::string& line) {
+  return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+bool StartsWithNumbers(const std::vector<std::string>& fields, size_t count) {
+  if (fields.size() < count) return false;
+  return std::all_of(fields.begin(), fields.begin() + static_cast<long>(count), IsNumber);
+}
+
+bool LooksLikeLoad(const std::string& line) { return StartsWithNumbers(Fields(line), 3); }
+
+// The values a line of the form holds, by its standard place.
+struct ValueLine {
+  int line;
+  size_t fields;     // how many the form has there
+  size_t numbers;    // of which numbers, from the first
+  const char* name;  // what stands there, for a message
+};
+
+ValueLine FormLine(int line) {
+  if (line == kTitleLine) return {line, 1, 0, "BASLIK"};
+  if (line == kRangeLine) return {line, 3, 3, "HESAP ARALIGI"};
+  if (line == kCountLine) return {line, 1, 1, "YUK SAYISI"};
+  return {line, 4, 3, "YUK"};
+}
+
+bool LooksLike(const ValueLine& v, const std::string& text) {
+  const std::vector<std::string> f = Fields(text);
+  if (v.line == kCountLine) return f.size() == 1 && IsDigits(f[0]);
+  return StartsWithNumbers(f, v.numbers);
+}
+
+// The text of a line the reader saw, or null.
+const std::string* LineText(const ReadTrace& trace, int line) {
+  if (line < 1 || line > static_cast<int>(trace.lines.size())) return nullptr;
+  return &trace.lines[line - 1];
+}
+
+// A value line found a few lines away from its place: lines above it were
+// added or removed.
+std::optional<Finding> Shifted(const ReadTrace& trace, const ValueLine& v) {
+  for (int d : {-1, 1, -2, 2, -3, 3}) {
+    const std::string* text = LineText(trace, v.line + d);
+    if (!text || !LooksLike(v, *text)) continue;
+    return Note(v.line + d, std::string(v.name) + " SATIRI GIBI GORUNUYOR, FORMDA SATIR " +
+                                std::to_string(v.line) + "'DE OLMALI: DAHA ONCE " +
+                                std::to_string(std::abs(d)) + " SATIR " +
+                                (d > 0 ? "EKLENMIS" : "SILINMIS") + " OLABILIR");
+  }
+  return std::nullopt;
+}
+
+// What is wrong with the fields of one value line, if anything.
+std::optional<Finding> FieldsCause(const ValueLine& v, const std::string& text) {
+  const std::vector<std::string> f = Fields(text);
+  const std::string counts =
+      "BU SATIRDA " + std::to_string(f.size()) + " ALAN VAR, FORMDA " + std::to_string(v.fields);
+  if (v.fields > 1 && f.size() == 1 && text.find(';') != std::string::npos) {
+    return Note(v.line, "ALANLAR NOKTALI VIRGULLE (;) AYRILMIS; AYIRICI VIRGUL (,) OLMALI");
+  }
+  if (f.size() > v.fields) {
+    for (size_t j = 0; j + 1 < f.size() && j < v.numbers; ++j) {
+      if (IsNumber(f[j]) && f[j].find_first_of(".eE") == std::string::npos && IsDigits(f[j + 1])) {
+        return Note(v.line, "'" + f[j] + "," + f[j + 1] +
+                                "' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA OLMALI: " +
+                                f[j] + "." + f[j + 1]);
+      }
+    }
+    if (v.line == kTitleLine) {
+      return Note(v.line,
+                  "BASLIKTA TIRNAKSIZ VIRGUL VAR; BASLIK TEK ALANDIR, VIRGULDEN SONRASI BIR SATIR "
+                  "SAYILIR VE SONRAKI DEGERLER KAYAR. BASLIGI CIFT TIRNAK ICINE ALIN");
+    }
+    if (v.line >= kFirstLoadLine) {
+      return Note(v.line, "ACIKLAMADA TIRNAKSIZ VIRGUL VAR (" + counts +
+                              "); SONRAKI DEGERLER KAYAR. ACIKLAMAYI CIFT TIRNAK ICINE ALIN");
+    }
+    return Note(v.line, counts);
+  }
+  if (f.size() < v.fields) {
+    return Note(v.line, counts + "; EKSIK ALANLAR SONRAKI SATIRDAN OKUNUR");
+  }
+  return std::nullopt;
+}
+
+// The load count against the lines of the table that look like loads.
+std::optional<Finding> CountCause(const ReadTrace& trace) {
+  const std::string* countText = LineText(trace, kCountLine);
+  double count = 0;
+  if (!countText || trace.countLine != kCountLine ||
+      !ParsePlainNumber(Fields(*countText)[0], count)) {
+    return std::nullopt;
+  }
+  int rows = 0;
+  while (const std::string* text = LineText(trace, kFirstLoadLine + rows)) {
+    if (!LooksLikeLoad(*text)) break;
+    ++rows;
+  }
+  if (rows >= count) return std::nullopt;
+  return Note(kCountLine, "YUK SAYISI " + FormatPlain(count, 0) + ", AMA TABLODA " +
+                              std::to_string(rows) + " YUK SATIRI VAR");
+}
+
+}  // namespace
+
+std::vector<Finding> TaskFindings(const TaskData& task, const ReadTrace& trace) {
+  std::vector<Finding> out;
+  if (task.rangeEnd < task.rangeStart) {
+    out.push_back(Warning(trace.rangeLine, "HESAP ARALIGI BITISI (" + Metres(task.rangeEnd) +
+                                               ") BASLANGICINDAN (" + Metres(task.rangeStart) +
+                                               ") ONCE"));
+  }
+  const double spacing =
+      std::fabs(task.rangeEnd - task.rangeStart) / std::max(1, task.stationCount - 1);
+  std::map<std::tuple<double, double, double, std::string>, size_t> seen;
+  for (size_t i = 0; i < task.loads.size(); ++i) {
+    const LoadItem& load = task.loads[i];
+    CheckLoad(task, i, spacing, out);
+    auto [it, added] =
+        seen.try_emplace(std::make_tuple(load.start, load.end, load.weight, load.description), i);
+    if (!added) {
+      out.push_back(Warning(load.line,
+                            LoadNumber(i) + " " + LoadNumber(it->second) +
+                                " ILE AYNI (BASLANGIC, BITIM, AGIRLIK VE ACIKLAMA); IKI KEZ "
+                                "GIRILMIS OLABILIR",
+                            {static_cast<int>(it->second), static_cast<int>(i)}));
+    }
+  }
+  // Lines after the last load that look like loads: the count was not
+  // raised when they were added.
+  const int first = static_cast<int>(trace.lines.size()) - trace.glanced + 1;
+  int more = 0, from = 0;
+  for (int line = first; line <= static_cast<int>(trace.lines.size()); ++line) {
+    if (!LooksLikeLoad(trace.lines[line - 1])) continue;
+    if (more++ == 0) from = line;
+  }
+  if (more > 0) {
+    out.push_back(Warning(trace.countLine,
+                          "YUK SAYISI " + std::to_string(task.loadCount) + ", AMA SATIR " +
+                              std::to_string(from) + "'DEN BASLAYARAK " + std::to_string(more) +
+                              " SATIR DAHA YUK GIBI GORUNUYOR; BU SATIRLAR OKUNMADI"));
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  return out;
+}
+
+double LoadsCentreOfGravity(const TaskData& task) {
+  double moment = 0, weight = 0;
+  for (const LoadItem& load : task.loads) {
+    moment = moment + load.weight * (load.start + load.end) / 2;
+    weight = weight + load.weight;
+  }
+  return weight == 0 ? std::numeric_limits<double>::quiet_NaN() : moment / weight;
+}
+
+std::vector<Finding> ResultFindings(const TaskData& task, const ReadTrace& trace,
+                                    const DistributionResult& result) {
+  const double own = LoadsCentreOfGravity(task);
+  const double tolerance = kCentreTolerance * std::fabs(result.length);
+  const double distance = std::fabs(result.centreOfGravity - own);
+  if (!std::isfinite(own) || !(distance > tolerance)) return {};
+  // Try every station count above the task's, within a budget of work.
+  TaskData trial = task;
+  int better = 0, tried = task.stationCount;
+  long long budget = kSearchBudget;
+  for (int ns = task.stationCount + 1; ns <= kTableCapacity && budget > 0; ++ns) {
+    trial.stationCount = ns;
+    tried = ns;
+    try {
+      const DistributionResult r = ComputeDistribution(trial, budget);
+      budget -= static_cast<long long>(r.passes + 1) * ns;
+      if (std::fabs(r.centreOfGravity - own) <= tolerance) {
+        better = ns;
+        break;
+      }
+    } catch (const Error&) {
+      budget -= ns;
+    }
+  }
+  std::string advice;
+  if (better > 0) {
+    advice = "KESIT SAYISI " + std::to_string(better) + " OLURSA FARK SINIR ICINDE KALIR";
+  } else if (tried == kTableCapacity) {
+    advice = "2000 KESITE KADAR HICBIR KESIT SAYISI FARKI SINIR ICINE ALMIYOR";
+  } else {
+    advice = std::to_string(tried) + " KESITE KADAR HICBIR KESIT SAYISI FARKI SINIR ICINE ALMIYOR";
+  }
+  return {Warning(trace.rangeLine, "EGRININ AGIRLIK MERKEZI (" + Metres(result.centreOfGravity) +
+                                       ") YUKLERIN KENDI AGIRLIK MERKEZINDEN (" + Metres(own) +
+                                       ") " + Metres(distance) +
+                                       " UZAKTA, HESAP BOYUNUN %0.1'INDEN (" + Metres(tolerance) +
+                                       ") FAZLA; " + advice)};
+}
+
+std::vector<Finding> LikelyCauses(const Error& fault, const ReadTrace& trace) {
+  if (fault.line() <= 0 || trace.lines.empty()) return {};
+  const int last = std::max(fault.line(), kFirstLoadLine);
+  for (int line : {kTitleLine, kRangeLine, kCountLine}) {
+    if (line > last) break;
+    const std::string* text = LineText(trace, line);
+    if (!text) break;
+    const ValueLine v = FormLine(line);
+    if (line != kTitleLine && !LooksLike(v, *text)) {
+      if (auto shifted = Shifted(trace, v)) return {*shifted};
+    }
+    if (auto cause = FieldsCause(v, *text)) return {*cause};
+  }
+  for (int line = kFirstLoadLine; line <= fault.line(); ++line) {
+    const std::string* text = LineText(trace, line);
+    if (!text) break;
+    const ValueLine v = FormLine(line);
+    if (IsBlankLine(*text))
+      return {Note(line, "YUK TABLOSUNDA BOS SATIR; HER SATIRDA BIR YUK OLMALI")};
+    if (!LooksLikeLoad(*text)) {
+      if (line == kFirstLoadLine) {
+        if (auto shifted = Shifted(trace, v)) return {*shifted};
+      }
+      // A line that is no load at all: the table ended before the count.
+      if (Fields(*text).size() == 1 && text->find(';') == std::string::npos) break;
+    }
+    if (auto cause = FieldsCause(v, *text)) return {*cause};
+  }
+  if (auto cause = CountCause(trace)) return {*cause};
+  return {};
+}
+
+}  // namespace tarvelonda
