@@ -165,6 +165,34 @@ std::optional<Finding> Shifted(const ReadTrace& trace, const ValueLine& v) {
   return std::nullopt;
 }
 
+bool IsWhole(const std::string& field) {
+  const size_t digits = field.size() > 0 && (field[0] == '-' || field[0] == '+') ? 1 : 0;
+  return IsDigits(field.substr(digits));
+}
+
+// The field j whose comma with field j + 1 is most likely a decimal comma,
+// if any: the two joined with a period leave the line with the form's
+// fields, numbers where numbers belong (and a whole station count). Where
+// the line separates its fields with a comma and a blank, a comma between
+// two digits is the decimal one; otherwise the last that fits.
+std::optional<size_t> DecimalComma(const ValueLine& v, const std::string& text,
+                                   const std::vector<std::string>& f) {
+  if (f.size() != v.fields + 1) return std::nullopt;
+  const bool spaced = text.find(", ") != std::string::npos || text.find(" ,") != std::string::npos;
+  std::optional<size_t> found;
+  for (size_t j = 0; j + 1 < f.size() && j < v.numbers; ++j) {
+    if (!IsWhole(f[j]) || !IsDigits(f[j + 1])) continue;
+    std::vector<std::string> joined = f;
+    joined[j] += "." + f[j + 1];
+    joined.erase(joined.begin() + static_cast<long>(j) + 1);
+    if (!StartsWithNumbers(joined, v.numbers)) continue;
+    if (v.line == kRangeLine && !IsWhole(joined[2])) continue;
+    if (spaced && text.find(f[j] + "," + f[j + 1]) == std::string::npos) continue;
+    found = j;
+  }
+  return found;
+}
+
 // What is wrong with the fields of one value line, if anything.
 std::optional<Finding> FieldsCause(const ValueLine& v, const std::string& text) {
   const std::vector<std::string> f = Fields(text);
@@ -174,12 +202,10 @@ std::optional<Finding> FieldsCause(const ValueLine& v, const std::string& text) 
     return Note(v.line, "ALANLAR NOKTALI VIRGULLE (;) AYRILMIS; AYIRICI VIRGUL (,) OLMALI");
   }
   if (f.size() > v.fields) {
-    for (size_t j = 0; j + 1 < f.size() && j < v.numbers; ++j) {
-      if (IsNumber(f[j]) && f[j].find_first_of(".eE") == std::string::npos && IsDigits(f[j + 1])) {
-        return Note(v.line, "'" + f[j] + "," + f[j + 1] +
-                                "' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA OLMALI: " +
-                                f[j] + "." + f[j + 1]);
-      }
+    if (const auto j = DecimalComma(v, text, f)) {
+      return Note(v.line, "'" + f[*j] + "," + f[*j + 1] +
+                              "' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA OLMALI: " +
+                              f[*j] + "." + f[*j + 1]);
     }
     if (v.line == kTitleLine) {
       return Note(v.line,
@@ -212,8 +238,8 @@ std::optional<Finding> CountCause(const ReadTrace& trace) {
     ++rows;
   }
   if (rows >= count) return std::nullopt;
-  return Note(kCountLine, "YUK SAYISI " + FormatPlain(count, 0) + ", AMA TABLODA " +
-                              std::to_string(rows) + " YUK SATIRI VAR");
+  return Note(kCountLine, "YUK SAYISI " + std::to_string(static_cast<long long>(count)) +
+                              ", AMA TABLODA " + std::to_string(rows) + " YUK SATIRI VAR");
 }
 
 }  // namespace

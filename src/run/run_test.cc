@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "report/result_file.h"
+#include "run/task_file.h"
 #include "screens/recording_screens.h"
 #include "task_writer.h"
 
@@ -85,6 +87,34 @@ TEST(RunLoadDistribution, AResultThatCannotBeMadeGoesElsewhereOrFails) {
   EXPECT_NE(linked.errors[0].find("BU DOSYA GOREV DOSYASININ KENDISI"), std::string::npos);
   EXPECT_EQ(ReadBytes("Tarvelonda.TSK"), ReadBytes(kGoldenTask));
 #endif
+}
+
+// Warnings reach the screens before the input is confirmed, and the
+// result with both centres of gravity after the calculation; they change
+// nothing in the result file.
+TEST(RunLoadDistribution, FindingsGoToTheScreensNotIntoTheResult) {
+  ScratchDir dir;
+  const TaskData reversed =
+      MakeTask(0, 100, 11, {{0, 50, 500, "AMBAR 1", 0}, {76, 58, 500, "AMBAR 3", 0}});
+  WriteBytes("Tarvelonda.TSK", FormText(0, 100, 11, reversed.loads));
+  RecordingScreens screens({"H", "H", "", ""});
+  std::vector<Finding> found;
+  ASSERT_TRUE(RunLoadDistribution(screens, PathsFor({}), &found));
+  ASSERT_EQ(screens.findings.size(), 1u);
+  EXPECT_EQ(screens.findings[0].line, 39);
+  EXPECT_EQ(screens.findings[0].loads, std::vector<int>{1});
+  ASSERT_EQ(screens.resultFindings.size(), 1u);
+  EXPECT_EQ(screens.resultFindings[0].line, 24);
+  ASSERT_EQ(screens.described.size(), 3u);
+  EXPECT_EQ(screens.described[0], 1000);
+  EXPECT_EQ(screens.described[2], 46);
+  EXPECT_EQ(found.size(), 2u);
+
+  // The result file is the report of the calculation, warnings or not.
+  const TaskData task = ReadTaskFile("Tarvelonda.TSK");
+  double total = 0;
+  EXPECT_EQ(ReadBytes("Tarvelonda.OUT"),
+            InputSectionText(task, total) + ResultSectionText(task, ComputeDistribution(task)));
 }
 
 TEST(RunLoadDistribution, MissingTaskFile) {

@@ -34,6 +34,22 @@ TEST(ShowInputCheck, DrawsTheLoadsAsBlocks) {
   EXPECT_EQ(screens.log, expected);
 }
 
+// The loads that a warning concerns are drawn over in red, once each,
+// after all loads and before the question whether the input is wrong.
+TEST(ShowInputCheck, MarksTheLoadsThatWarningsConcern) {
+  RecordingScreens screens({"H", "H"});
+  const std::vector<Finding> findings = {{Level::kWarning, 39, "A", {1}},
+                                         {Level::kWarning, 39, "B", {1, 0}}};
+  ShowInputCheck(screens, kTwoLoads, findings);
+  const size_t n = screens.log.size();
+  ASSERT_GE(n, 7u);
+  EXPECT_EQ(std::vector<std::string>(screens.log.end() - 7, screens.log.end() - 1),
+            (std::vector<std::string>{"1 DrawLine 25 0 25 60 12", "1 DrawLine 25 60 45 60 12",
+                                      "1 DrawLine 45 60 45 0 12", "1 DrawLine 10 0 10 30 12",
+                                      "1 DrawLine 10 30 20 30 12", "1 DrawLine 20 30 20 0 12"}));
+  EXPECT_TRUE(screens.log.back().starts_with("AskText [AGIRLIK GIRDILERINDE YANLISLIK VAR MI"));
+}
+
 TEST(ShowInputCheck, StepPromptTitle) {
   const std::string title = StepTitle(2, {5, 12.25, 30, "TANK 3", 0});
   EXPECT_EQ(title, "AGIRLIK NO: 2 - (    5.000,  12.250)m -   30.0 ton - TANK 3");

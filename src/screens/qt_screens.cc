@@ -176,7 +176,9 @@ void DrawingWindow::SetNotice(const std::string& plain, const std::vector<std::s
     if (!html.isEmpty()) html += "<br>";
     html += "<span style=\"color:#c00000\">" + ScreenText(w).toHtmlEscaped() + "</span>";
   }
-  notice_->setText(html);
+  // Blanks kept as they are: the summary spaces its figures apart.
+  notice_->setText(html.isEmpty() ? html
+                                  : "<div style=\"white-space:pre-wrap\">" + html + "</div>");
   notice_->setVisible(!html.isEmpty());
 }
 

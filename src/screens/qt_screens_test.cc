@@ -416,6 +416,26 @@ TEST(QtScreens, TheToolkitsDialogsSpeakTurkish) {
   EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), "Print");
 }
 
+// The findings stand above the input check's drawing, the result above the
+// graph's.
+TEST(QtScreens, FindingsAndTheResultAboveTheDrawings) {
+  QtScreens screens;
+  screens.DescribeFindings({{Level::kWarning, 39, "YUK 2: BITIM <58> ONCE", {1}}});
+  DrawingWindow& input = screens.Get(Window::Form1_Tarvelonda);
+  EXPECT_EQ(input.Notice(), "SATIR 39: UYARI: YUK 2: BITIM <58> ONCE");
+  screens.DescribeResult(10175, 61.9014, 62.928, {});
+  DrawingWindow& graph = screens.Get(Window::Form2_GRAFIK);
+  EXPECT_EQ(graph.Notice(),
+            "TOPLAM YUK 10175.00 t   EGRININ AGIRLIK MERKEZI 61.901 m   YUKLERIN KENDI AGIRLIK "
+            "MERKEZI 62.928 m");
+  screens.Show(Window::Form1_Tarvelonda);
+  QApplication::processEvents();
+  auto* notice = input.findChild<QLabel*>("notice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_LE(notice->geometry().bottom(), input.canvas().geometry().top());
+}
+
 TEST(QtScreens, ScreenTextReadsBothEncodings) {
   EXPECT_EQ(ScreenText("\xDD\xFE\xF0\xFD"), QString::fromUtf8("İşğı"));
   EXPECT_EQ(ScreenText("\xC4\xB0\xC5\x9F"), QString::fromUtf8("İş"));

@@ -140,6 +140,32 @@ cmp -s enormous.OUT "$source_dir/tests/data/enormous-range.OUT" || fail "enormou
 read -r status total ns cg passes path <enormous.out
 [[ "$status $cg $passes" == "TAMAM 40.000 706309" ]] || fail "enormous range: '$(cat enormous.out)'"
 
+# --check reads and calculates, writes nothing, and lists its findings as
+# compilers do; in every build.
+mkdir -p denetim
+cp "$source_dir/examples/Tarvelonda.TSK" denetim/ornek.tsk
+sed 's/^58.0,  76.0,  1750.0, AMBAR 3/76.0,  58.0,  1750.0, AMBAR 3/' \
+  "$source_dir/examples/Tarvelonda.TSK" >denetim/ters.tsk
+sed 's/^0.0, 120.0, 41/0.0, 119,5, 41/' "$source_dir/examples/Tarvelonda.TSK" >denetim/virgul.tsk
+bare check1.out check1.err --check denetim/ornek.tsk
+[[ $rc == 0 ]] || fail "--check on the example: exit status $rc"
+[[ $(cat check1.out) == "$out/denetim/ornek.tsk:24: UYARI: EGRININ AGIRLIK MERKEZI (61.901 m)"* ]] ||
+  fail "--check on the example: '$(cat check1.out)'"
+bare check2.out check2.err --check --strict denetim/ornek.tsk
+[[ $rc == 1 ]] || fail "--check --strict with a warning: exit status $rc"
+bare check3.out check3.err --check denetim
+[[ $rc == 1 ]] || fail "--check on a folder with a fault: exit status $rc"
+grep -q "^$out/denetim/ters.tsk:48: UYARI: YUK 11: BITIM (58.000 m) BASLANGICTAN" check3.out ||
+  fail "--check: no reversed load in '$(cat check3.out)'"
+grep -q "^$out/denetim/virgul.tsk:28: HATA: " check3.out || fail "--check: no fault at line 28"
+grep -q "^$out/denetim/virgul.tsk:24: NOT: '119,5' ONDALIK VIRGUL" check3.out ||
+  fail "--check: no note on line 24"
+grep -v -E "^[^:]+(:[0-9]+)?: (HATA|UYARI|NOT): .+$" check3.out && fail "--check: lines not in the form"
+[[ -s check3.err ]] && fail "--check: standard error holds '$(cat check3.err)'"
+ls denetim | grep -q -i -v '\.tsk$' && fail "--check wrote files: $(ls denetim)"
+bare check4.out check4.err --check
+[[ $rc == 2 ]] || fail "--check without a path: exit status $rc"
+
 # Without an argument the windows build needs a display; the build without
 # windows says that it has none.
 mkdir -p plain

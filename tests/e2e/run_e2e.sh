@@ -97,6 +97,26 @@ cmp -s "$dir/kosullar/kalkis.OUT" "$source_dir/tests/data/example.OUT" ||
   fail "named task file: a Tarvelonda.OUT was written"
 [[ -s $dir/stderr ]] && fail "named task file: standard error holds '$(cat "$dir/stderr")'"
 
+# A task with slips: the warnings stand above the input check's drawing,
+# and the loads they concern are drawn in red, before the question.
+dir=$out/slips
+mkdir -p "$dir"
+sed 's/^58.0,  76.0,  1750.0, AMBAR 3/76.0,  58.0,  1750.0, AMBAR 3/; s/^116.0, 119.5,   25.0/116.0, 125.0,   25.0/' \
+  "$source_dir/examples/Tarvelonda.TSK" >"$dir/Tarvelonda.TSK"
+start "$dir"
+answer '^AGIRLIK BILGILER$' ""
+if form1=$(wait_window '^Form1$') && wait_window '^ $' >/dev/null; then
+  sleep 0.3
+  import -window "$form1" "$out/input_check_warnings.png"
+  red=$(convert "$out/input_check_warnings.png" -fuzz 10% -fill black -opaque red -fill white +opaque black \
+    -format '%[fx:mean]' info:)
+  awk -v m="$red" 'BEGIN { exit !(m < 1) }' || fail "slips: no load drawn in red ($red)"
+else
+  fail "slips: no input check question"
+fi
+answer '^ $' e
+finish 0 "slips"
+
 # The task's folder cannot take the result file (here a folder holds its
 # name): the program says why and offers a save dialog, in Turkish, that
 # starts in the home folder; the run then goes on with the file chosen.

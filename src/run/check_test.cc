@@ -1,0 +1,195 @@
+#include "run/check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "task_writer.h"
+
+namespace tarvelonda {
+namespace {
+
+// The form every row starts from: a range of 100 m with 11 stations (10 m
+// apart) and two holds that balance exactly.
+Form BaseForm() {
+  Form form;
+  form.range = "0,100,11";
+  form.loadCount = "2";
+  form.loads = {"0,50,500,AMBAR 1", "50,100,500,AMBAR 2"};
+  return form;
+}
+
+// The form's text with its lines changed by `edit`.
+std::string Edited(const Form& form, const std::function<void(std::vector<std::string>&)>& edit) {
+  std::vector<std::string> lines;
+  std::istringstream in(FormText(form));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  edit(lines);
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string With(const std::function<void(Form&)>& change) {
+  Form form = BaseForm();
+  change(form);
+  return FormText(form);
+}
+
+// The slips a user makes in the form, each with the exact lines --check
+// gives for it ("T" standing for the task's path): warnings for those that
+// read, the fault and its likely cause for those that do not.
+TEST(RunCheck, EverySlipOnItsLine) {
+  const std::string kCentre24 = "T:24: UYARI: EGRININ AGIRLIK MERKEZI (";
+  const struct {
+    const char* name;
+    std::string text;
+    int status;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a good task", With([](Form&) {}), 0, {}},
+      {"start and end the wrong way round",
+       With([](Form& f) { f.loads[1] = "76,58,500,AMBAR 3"; }),
+       0,
+       {kCentre24 + "36.301 m) YUKLERIN KENDI AGIRLIK MERKEZINDEN (46.000 m) 9.699 m UZAKTA, "
+                    "HESAP BOYUNUN %0.1'INDEN (0.100 m) FAZLA; 2000 KESITE KADAR HICBIR KESIT "
+                    "SAYISI FARKI SINIR ICINE ALMIYOR",
+        "T:39: UYARI: YUK 2: BITIM (58.000 m) BASLANGICTAN (76.000 m) ONCE; YUK HICBIR KESITE "
+        "DUSMEZ VE 500.00 t AGIRLIGI BUTUN BOYA YAYILIR (KOORDINATLAR YER DEGISTIRMIS OLABILIR)"}},
+      {"a load partly outside the range",
+       With([](Form& f) { f.loads[1] = "90,110,500,AMBAR 2"; }),
+       0,
+       {kCentre24 + "56.342 m) YUKLERIN KENDI AGIRLIK MERKEZINDEN (62.500 m) 6.158 m UZAKTA, "
+                    "HESAP BOYUNUN %0.1'INDEN (0.100 m) FAZLA; 2000 KESITE KADAR HICBIR KESIT "
+                    "SAYISI FARKI SINIR ICINE ALMIYOR",
+        "T:39: UYARI: YUK 2 (90.000 - 110.000 m) HESAP ARALIGININ (0.000 - 100.000 m) KISMEN "
+        "DISINDA; 250.00 t ARALIK DISINDA KALIR VE BUTUN BOYA YAYILIR"}},
+      {"a load wholly outside the range",
+       With([](Form& f) { f.loads[1] = "120,130,500,AMBAR 2"; }),
+       0,
+       {kCentre24 + "36.301 m) YUKLERIN KENDI AGIRLIK MERKEZINDEN (75.000 m) 38.699 m UZAKTA, "
+                    "HESAP BOYUNUN %0.1'INDEN (0.100 m) FAZLA; 2000 KESITE KADAR HICBIR KESIT "
+                    "SAYISI FARKI SINIR ICINE ALMIYOR",
+        "T:39: UYARI: YUK 2 (120.000 - 130.000 m) HESAP ARALIGININ (0.000 - 100.000 m) TAMAMEN "
+        "DISINDA; 500.00 t AGIRLIGI BUTUN BOYA YAYILIR"}},
+      {"the range the wrong way round",
+       With([](Form& f) { f.range = "100,0,11"; }),
+       1,
+       {"T: HATA: YUKLER DENGELENEMIYOR: DUZELTME 2. GECISTE SONUCA YAKLASMIYOR (TOPLAM YUK = "
+        "1000.00 t, INTEGRAL = 0.00 t)",
+        "T:24: UYARI: HESAP ARALIGI BITISI (0.000 m) BASLANGICINDAN (100.000 m) ONCE"}},
+      {"a load added without raising the count",
+       With([](Form& f) { f.loads.push_back("20,30,40,EK YUK"); }),
+       0,
+       {"T:29: UYARI: YUK SAYISI 2, AMA SATIR 40'DEN BASLAYARAK 1 SATIR DAHA YUK GIBI "
+        "GORUNUYOR; BU SATIRLAR OKUNMADI"}},
+      {"a load shorter than the station spacing",
+       With([](Form& f) {
+         f.loadCount = "3";
+         f.loads.push_back("20,25,40,KISA");
+       }),
+       0,
+       {kCentre24 + "47.869 m) YUKLERIN KENDI AGIRLIK MERKEZINDEN (48.942 m) 1.074 m UZAKTA, "
+                    "HESAP BOYUNUN %0.1'INDEN (0.100 m) FAZLA; KESIT SAYISI 17 OLURSA FARK SINIR "
+                    "ICINDE KALIR",
+        "T:40: UYARI: YUK 3 (20.000 - 25.000 m) KESIT ARALIGINDAN (10.000 m) KISA; KESITLER ONU "
+        "KACIRABILIR, O ZAMAN AGIRLIGI BUTUN BOYA YAYILIR"}},
+      {"a load entered twice",
+       With([](Form& f) { f.loads[1] = f.loads[0]; }),
+       0,
+       {"T:39: UYARI: YUK 2 YUK 1 ILE AYNI (BASLANGIC, BITIM, AGIRLIK VE ACIKLAMA); IKI KEZ "
+        "GIRILMIS OLABILIR"}},
+      {"a decimal comma on the range line",
+       With([](Form& f) { f.range = "0.0, 99,5, 11"; }),
+       1,
+       {"T:28: HATA: YUK SAYISI 0 ILE 2000 ARASINDA BIR TAM SAYI OLMALI, 'ACIKLAMA 28' BULUNDU",
+        "T:24: NOT: '99,5' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA OLMALI: 99.5"}},
+      {"a decimal comma in a weight",
+       With([](Form& f) { f.loads[0] = "0.0,   50.0,   49,5, AMBAR 1"; }),
+       1,
+       {"T:38: HATA: YUK 2 BASLANGIC KOORDINATI ICIN SAYI BEKLENIYORDU, 'AMBAR 1' BULUNDU",
+        "T:38: NOT: '49,5' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA OLMALI: 49.5"}},
+      {"a decimal comma in a weight, fields without blanks",
+       With([](Form& f) { f.loads[0] = "0,50,49,5,AMBAR 1"; }),
+       1,
+       {"T:38: HATA: YUK 2 BASLANGIC KOORDINATI ICIN SAYI BEKLENIYORDU, 'AMBAR 1' BULUNDU",
+        "T:38: NOT: '49,5' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA OLMALI: 49.5"}},
+      {"a comma in the title",
+       With([](Form& f) { f.title = "M/V ORNEK, SEFER 1"; }),
+       1,
+       {"T:23: HATA: HESAP ARALIGI BASLANGICI ICIN SAYI BEKLENIYORDU, 'ACIKLAMA 23' BULUNDU",
+        "T:14: NOT: BASLIKTA TIRNAKSIZ VIRGUL VAR; BASLIK TEK ALANDIR, VIRGULDEN SONRASI BIR "
+        "SATIR SAYILIR VE SONRAKI DEGERLER KAYAR. BASLIGI CIFT TIRNAK ICINE ALIN"}},
+      {"a comma in a description",
+       With([](Form& f) { f.loads[0] = "0,50,500,AMBAR 1, IS"; }),
+       1,
+       {"T:38: HATA: YUK 2 BASLANGIC KOORDINATI ICIN SAYI BEKLENIYORDU, 'IS' BULUNDU",
+        "T:38: NOT: ACIKLAMADA TIRNAKSIZ VIRGUL VAR (BU SATIRDA 5 ALAN VAR, FORMDA 4); SONRAKI "
+        "DEGERLER KAYAR. ACIKLAMAYI CIFT TIRNAK ICINE ALIN"}},
+      {"a header line deleted",
+       Edited(BaseForm(), [](std::vector<std::string>& l) { l.erase(l.begin() + 4); }),
+       1,
+       {"T:24: HATA: HESAP ARALIGI BASLANGICI ICIN SAYI BEKLENIYORDU, 'ACIKLAMA 25' BULUNDU",
+        "T:23: NOT: HESAP ARALIGI SATIRI GIBI GORUNUYOR, FORMDA SATIR 24'DE OLMALI: DAHA ONCE 1 "
+        "SATIR SILINMIS OLABILIR"}},
+      {"an explanation line added",
+       Edited(BaseForm(),
+              [](std::vector<std::string>& l) { l.insert(l.begin() + 16, "YENI ACIKLAMA"); }),
+       1,
+       {"T:24: HATA: HESAP ARALIGI BASLANGICI ICIN SAYI BEKLENIYORDU, 'ACIKLAMA 23' BULUNDU",
+        "T:25: NOT: HESAP ARALIGI SATIRI GIBI GORUNUYOR, FORMDA SATIR 24'DE OLMALI: DAHA ONCE 1 "
+        "SATIR EKLENMIS OLABILIR"}},
+      {"a blank line in the load table",
+       With([](Form& f) { f.loads.insert(f.loads.begin() + 1, ""); }),
+       1,
+       {"T:39: HATA: YUK 2 BASLANGIC KOORDINATI ICIN SAYI BEKLENIYORDU, '' BULUNDU",
+        "T:39: NOT: YUK TABLOSUNDA BOS SATIR; HER SATIRDA BIR YUK OLMALI"}},
+      {"semicolons for commas",
+       With([](Form& f) { f.range = "0;100;11"; }),
+       1,
+       {"T:24: HATA: HESAP ARALIGI BASLANGICI ICIN SAYI BEKLENIYORDU, '0;100;11' BULUNDU",
+        "T:24: NOT: ALANLAR NOKTALI VIRGULLE (;) AYRILMIS; AYIRICI VIRGUL (,) OLMALI"}},
+      {"a load count above the table's",
+       With([](Form& f) { f.loadCount = "3"; }),
+       1,
+       {"T:40: HATA: DOSYA BEKLENENDEN ONCE BITTI (YUK 3 BASLANGIC KOORDINATI BEKLENIYORDU)",
+        "T:29: NOT: YUK SAYISI 3, AMA TABLODA 2 YUK SATIRI VAR"}},
+      {"a field missing on the range line",
+       With([](Form& f) { f.range = "0,100"; }),
+       1,
+       {"T:25: HATA: KESIT SAYISI EN AZ 2 OLAN BIR TAM SAYI OLMALI, 'ACIKLAMA 25' BULUNDU",
+        "T:24: NOT: BU SATIRDA 2 ALAN VAR, FORMDA 3; EKSIK ALANLAR SONRAKI SATIRDAN OKUNUR"}},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    WriteBytes("T.tsk", c.text);
+    std::ostringstream out;
+    EXPECT_EQ(RunCheck({"T.tsk"}, out, false), c.status) << c.name;
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    const std::string path = (dir.path() / "T.tsk").string();
+    for (std::string line; std::getline(in, line);) {
+      ASSERT_TRUE(line.starts_with(path)) << c.name << ": " << line;
+      lines.push_back("T" + line.substr(path.size()));
+    }
+    EXPECT_EQ(lines, c.lines) << c.name;
+    // Nothing is written.
+    EXPECT_FALSE(std::filesystem::exists("T.OUT")) << c.name;
+  }
+}
+
+// Warnings count as faults only when asked.
+TEST(RunCheck, StrictCountsWarnings) {
+  ScratchDir dir;
+  WriteBytes("T.tsk", With([](Form& f) { f.loads[1] = f.loads[0]; }));
+  std::ostringstream out;
+  EXPECT_EQ(RunCheck({"T.tsk"}, out, false), 0);
+  EXPECT_EQ(RunCheck({"T.tsk"}, out, true), 1);
+}
+
+}  // namespace
+}  // namespace tarvelonda
