@@ -18,8 +18,9 @@ namespace {
 // length away from the loads' own.
 constexpr double kCentreTolerance = 0.001;
 
-// Station updates that the search for a better station count may spend
-// in all: a few tenths of a second. Candidates beyond it are not tried.
+// Station updates (sampling and correction) that the search for a better
+// station count may spend in all: a few tenths of a second at most.
+// Candidates beyond it are not tried, and the warning says how far it got.
 constexpr long long kSearchBudget = 200000000LL;
 
 std::string Metres(double v) { return FormatPlain(v, 3) + " m"; }
@@ -310,13 +311,17 @@ std::vector<Finding> ResultFindings(const TaskData& task, const ReadTrace& trace
     tried = ns;
     try {
       const DistributionResult r = ComputeDistribution(trial, budget);
-      budget -= static_cast<long long>(r.passes + 1) * ns;
+      // The correction's updates and, at most, every load at every station.
+      budget -=
+          (static_cast<long long>(r.passes) + 1 + static_cast<long long>(task.loads.size())) * ns;
       if (std::fabs(r.centreOfGravity - own) <= tolerance) {
         better = ns;
         break;
       }
     } catch (const Error&) {
-      budget -= ns;
+      // A count the correction cannot balance within the budget (or at
+      // all): what it spent is unknown, so the search ends here.
+      budget = 0;
     }
   }
   std::string advice;
