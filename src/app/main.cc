@@ -12,9 +12,11 @@ int main(int argc, char** argv) {
   switch (cl.mode) {
     case Mode::kExit:
       return cl.exitStatus;
-    case Mode::kBatch:
-      if (!cl.graph.empty()) return RunBatchWithPictures(cl.paths, cl.jobs, cl.graph);
-      return RunBatch(cl.paths, std::cout, std::cerr, cl.jobs);
+    case Mode::kBatch: {
+      const BatchOptions options{cl.jobs, nullptr, cl.stationCsv, cl.summary};
+      if (!cl.graph.empty()) return RunBatchWithPictures(cl.paths, options, cl.graph);
+      return RunBatch(cl.paths, std::cout, std::cerr, options);
+    }
     case Mode::kCheck:
       return RunCheck(cl.paths, std::cout, cl.strict);
     case Mode::kWindows:

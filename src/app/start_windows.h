@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "run/batch.h"
+
 namespace tarvelonda {
 
 // Runs the task named by `target` (empty: the working folder) with the
@@ -18,7 +20,7 @@ int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choos
 
 // Runs a batch that also draws each task's graph in the given picture
 // format, with no display (see RunBatch); returns the process exit status.
-int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, int jobs,
+int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, BatchOptions options,
                          const std::string& format);
 
 }  // namespace tarvelonda

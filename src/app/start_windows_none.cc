@@ -11,7 +11,8 @@ int RunWithWindows(const std::filesystem::path&, bool, bool) {
   return 2;
 }
 
-int RunBatchWithPictures(const std::vector<std::filesystem::path>&, int, const std::string&) {
+int RunBatchWithPictures(const std::vector<std::filesystem::path>&, BatchOptions,
+                         const std::string&) {
   std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; GRAFIK RESMI CIZEMEZ (--graph). "
                "SONUC DOSYALARI ICIN --graph OLMADAN CALISTIRIN"
             << std::endl;

@@ -94,7 +94,7 @@ class QtPictureWriter : public PictureWriter {
 
 }  // namespace
 
-int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, int jobs,
+int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, BatchOptions options,
                          const std::string& format) {
   qInstallMessageHandler(OnQtMessage);
   // Pictures need fonts but no display: the program picks the offscreen
@@ -105,7 +105,8 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, int 
   static int argc = 1;
   QGuiApplication app(argc, argv);
   QtPictureWriter writer(*PictureFormatFor(format));
-  return RunBatch(targets, std::cout, std::cerr, jobs, &writer);
+  options.pictures = &writer;
+  return RunBatch(targets, std::cout, std::cerr, options);
 }
 
 }  // namespace tarvelonda

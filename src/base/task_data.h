@@ -46,12 +46,12 @@ struct ReadTrace {
   int titleLine = 0;
   int rangeLine = 0;
   int countLine = 0;
-  // Lines after the last load, or after a fault, read only for a look
-  // (at most kGlanceLines lines and kGlanceBytes bytes); the first of
-  // them is line `lines.size() - glanced.size() + 1`.
+  // Lines after the last load, or after a fault, are read only for a look
+  // (at most kGlanceLines lines and kGlanceBytes bytes). The first line
+  // that begins after the last value read is `glanceFrom` (0: no look).
   static constexpr int kGlanceLines = 2000;
   static constexpr size_t kGlanceBytes = size_t{256} << 10;
-  int glanced = 0;
+  int glanceFrom = 0;
 };
 
 }  // namespace tarvelonda

@@ -258,6 +258,19 @@ std::vector<Finding> TaskFindings(const TaskData& task, const ReadTrace& trace) 
   for (size_t i = 0; i < task.loads.size(); ++i) {
     const LoadItem& load = task.loads[i];
     CheckLoad(task, i, spacing, out);
+    // More fields on the load's line than the form has: the surplus went
+    // to the next load, or, on the last line, nowhere.
+    if (const std::string* text = LineText(trace, load.line)) {
+      const size_t fields = Fields(*text).size();
+      if (fields > 4) {
+        out.push_back(Warning(load.line,
+                              "BU SATIRDA " + std::to_string(fields) +
+                                  " ALAN VAR, FORMDA 4; ACIKLAMADA VIRGUL VARSA ACIKLAMA CIFT "
+                                  "TIRNAK ICINE ALINMALI, YOKSA FAZLASI OKUNMAZ YA DA SONRAKI "
+                                  "YUKE KAYAR",
+                              {static_cast<int>(i)}));
+      }
+    }
     auto [it, added] =
         seen.try_emplace(std::make_tuple(load.start, load.end, load.weight, load.description), i);
     if (!added) {
@@ -270,9 +283,9 @@ std::vector<Finding> TaskFindings(const TaskData& task, const ReadTrace& trace) 
   }
   // Lines after the last load that look like loads: the count was not
   // raised when they were added.
-  const int first = static_cast<int>(trace.lines.size()) - trace.glanced + 1;
   int more = 0, from = 0;
-  for (int line = first; line <= static_cast<int>(trace.lines.size()); ++line) {
+  for (int line = std::max(trace.glanceFrom, 1);
+       trace.glanceFrom > 0 && line <= static_cast<int>(trace.lines.size()); ++line) {
     if (!LooksLikeLoad(trace.lines[line - 1])) continue;
     if (more++ == 0) from = line;
   }

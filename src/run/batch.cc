@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cwctype>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -12,6 +14,7 @@
 
 #include "base/format.h"
 #include "base/output_file.h"
+#include "run/csv.h"
 #include "run/run.h"
 #include "run/task_paths.h"
 #include "screens/enter_screens.h"
@@ -50,6 +53,7 @@ void AppendRight(std::string& line, const std::string& text, int width) {
 // What one target gave, kept until its turn to be printed.
 struct Outcome {
   std::string line;
+  std::string summary;  // the task's row of the summary CSV, when asked for
   std::string failure;  // what goes to standard error, if anything
   bool failed = false;  // the task or one of its files failed
   bool done = false;
@@ -65,9 +69,6 @@ std::string FailureLine(const std::filesystem::path& task, const std::string& me
   return "HATA: " + name + ": " + message;
 }
 
-// Runs the task and, with a picture writer, draws its graph beside the
-// result. A picture that cannot be written leaves the task done (its
-// result file is complete) but counts as a failure of the batch.
 // "UYARI: <task>:<line>: <message>" (or NOT), one line.
 std::string FindingOnItsLine(const std::filesystem::path& task, const Finding& f) {
   std::string text = std::string(LevelWord(f.level)) + ": " + task.string();
@@ -75,57 +76,103 @@ std::string FindingOnItsLine(const std::filesystem::path& task, const Finding& f
   return text + ": " + f.message;
 }
 
-void RunOne(const Target& target, PictureWriter* pictures, Outcome& outcome) {
+// The row of the batch summary for one task; a failed task (null `r`)
+// leaves its numbers empty.
+std::string SummaryRow(const std::filesystem::path& task, const DistributionResult* r,
+                       const RunReport& report, const std::string& message) {
+  std::vector<std::string> fields = {CsvField(task.string()), r ? kDone : kFailed};
+  if (r) {
+    const auto high = std::max_element(r->stationQ.begin(), r->stationQ.end());
+    const size_t at = static_cast<size_t>(high - r->stationQ.begin());
+    for (double v : {r->totalLoad, static_cast<double>(r->stationX.size()), r->centreOfGravity,
+                     report.loadsCentre, *high, r->stationX[at], static_cast<double>(r->passes)}) {
+      fields.push_back(std::isfinite(v) ? ShortestNumber(v) : "");
+    }
+  } else {
+    fields.insert(fields.end(), 7, "");
+  }
+  size_t warnings = 0;
+  for (const Finding& f : report.findings) warnings += f.level == Level::kWarning;
+  fields.push_back(std::to_string(warnings));
+  fields.push_back(CsvField(report.title));
+  fields.push_back(CsvField(message));
+  return CsvRecord(fields);
+}
+
+// A file beside the result: refused when it would be the task itself.
+// Its failure leaves the task done (the result file is complete) but
+// counts as a failure of the batch.
+void WriteBeside(const Target& target, const char* extension, const char* what,
+                 const std::function<void(const std::filesystem::path&)>& write,
+                 std::vector<std::string>& failures) {
+  const std::filesystem::path path = BesideResult(target.paths.result, "", extension);
+  try {
+    RefuseOverwritingTask(path, target.paths.task, what);
+    write(path);
+  } catch (...) {
+    failures.push_back(FailureLine(target.paths.task, CurrentFailure()));
+  }
+}
+
+// Runs the task and writes what the options ask for beside its result:
+// the graph's picture, the station table.
+void RunOne(const Target& target, const BatchOptions& options, Outcome& outcome) {
   std::optional<DistributionResult> result;
   std::string failure = target.failure;
-  std::string pictureFailure;
-  std::vector<Finding> findings;
+  std::vector<std::string> lines;  // for standard error: failures first
+  RunReport report;
   if (failure.empty()) {
     try {
-      if (pictures) {
-        PictureScreens screens;
-        result = RunLoadDistribution(screens, target.paths, &findings);
-        if (result && screens.graph) {
-          const std::filesystem::path picture =
-              BesideResult(target.paths.result, "", std::string(".") + pictures->extension());
-          try {
-            RefuseOverwritingTask(picture, target.paths.task, "RESIM");
-            pictures->Write(*screens.graph, screens.graphText, picture);
-          } catch (...) {
-            pictureFailure = CurrentFailure();
-          }
-        }
-      } else {
-        EnterScreens screens;
-        result = RunLoadDistribution(screens, target.paths, &findings);
-      }
+      // Screens that keep the graph only when a picture is wanted.
+      PictureScreens screens;
+      EnterScreens enter;
+      result = RunLoadDistribution(options.pictures ? static_cast<Screens&>(screens) : enter,
+                                   target.paths, &report);
       // Enter never answers yes, so the input check never stops the run.
       if (!result) failure = "GIRDI KONTROLUNDE DURDURULDU";
+      if (result && options.pictures && screens.graph) {
+        const std::string extension = std::string(".") + options.pictures->extension();
+        WriteBeside(
+            target, extension.c_str(), "RESIM",
+            [&](const std::filesystem::path& path) {
+              options.pictures->Write(*screens.graph, screens.graphText, path);
+            },
+            lines);
+      }
+      if (result && options.stationCsv) {
+        WriteBeside(
+            target, ".csv", "CSV DOSYASI",
+            [&](const std::filesystem::path& path) {
+              WriteWholeFile(path, StationTableCsv(*result), "CSV DOSYASI");
+            },
+            lines);
+      }
     } catch (...) {
       failure = CurrentFailure(false);
       const std::vector<Finding> notes = CurrentNotes();
-      findings.insert(findings.end(), notes.begin(), notes.end());
+      report.findings.insert(report.findings.end(), notes.begin(), notes.end());
     }
   }
-  outcome.line = BatchLine(target.paths.task, failure.empty() ? &*result : nullptr);
-  // The failure first, then what was found: warnings, and the likely
-  // cause of a failure.
-  std::vector<std::string> lines;
-  if (!failure.empty()) lines.push_back(FailureLine(target.paths.task, failure));
-  if (!pictureFailure.empty()) lines.push_back(FailureLine(target.paths.task, pictureFailure));
+  const DistributionResult* done = failure.empty() ? &*result : nullptr;
+  outcome.line = BatchLine(target.paths.task, done);
+  if (!options.summary.empty())
+    outcome.summary = SummaryRow(target.paths.task, done, report, failure);
+  if (!failure.empty()) lines.insert(lines.begin(), FailureLine(target.paths.task, failure));
   outcome.failed = !lines.empty();
-  std::stable_sort(findings.begin(), findings.end(),
+  // Then what was found: warnings, and the likely cause of a failure.
+  std::stable_sort(report.findings.begin(), report.findings.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
-  for (const Finding& f : findings) lines.push_back(FindingOnItsLine(target.paths.task, f));
-  for (const std::string& line : lines)
+  for (const Finding& f : report.findings) lines.push_back(FindingOnItsLine(target.paths.task, f));
+  for (const std::string& line : lines) {
     outcome.failure += (outcome.failure.empty() ? "" : "\n") + line;
+  }
 }
 
 // The same, for a worker thread: whatever goes wrong becomes the task's
 // failure, so that the thread always finishes its task.
-void RunOneSafely(const Target& target, PictureWriter* pictures, Outcome& outcome) {
+void RunOneSafely(const Target& target, const BatchOptions& options, Outcome& outcome) {
   try {
-    RunOne(target, pictures, outcome);
+    RunOne(target, options, outcome);
   } catch (...) {
     outcome.failed = true;
     try {
@@ -164,6 +211,24 @@ std::vector<std::vector<size_t>> GroupByResult(const std::vector<Target>& target
   return groups;
 }
 
+// The summary CSV: a header, then each task's row in the order given.
+bool WriteSummary(const std::filesystem::path& path, const std::vector<Target>& targets,
+                  const std::vector<Outcome>& outcomes, std::ostream& err) {
+  try {
+    for (const Target& t : targets) RefuseOverwritingTask(path, t.paths.task, "OZET DOSYASI");
+    std::string csv =
+        CsvRecord({"GOREV_DOSYASI", "DURUM", "TOPLAM_YUK_T", "KESIT_SAYISI",
+                   "EGRI_AGIRLIK_MERKEZI_M", "YUKLERIN_AGIRLIK_MERKEZI_M", "EN_BUYUK_YUK_T_M",
+                   "EN_BUYUK_YUK_X_M", "DUZELTME_GECISI", "UYARI_SAYISI", "BASLIK", "MESAJ"});
+    for (const Outcome& o : outcomes) csv += o.summary;
+    WriteWholeFile(path, csv, "OZET DOSYASI");
+    return true;
+  } catch (...) {
+    err << "HATA: " << CurrentFailure() << std::endl;
+    return false;
+  }
+}
+
 }  // namespace
 
 std::string BatchColumnNames() {
@@ -182,7 +247,7 @@ std::string BatchLine(const std::filesystem::path& task, const DistributionResul
 }
 
 int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out, std::ostream& err,
-             int threads, PictureWriter* pictures) {
+             const BatchOptions& options) {
   const std::vector<Target> targets = TasksNamed(names);
   const std::vector<std::vector<size_t>> groups = GroupByResult(targets);
   std::vector<Outcome> outcomes(targets.size());
@@ -194,7 +259,7 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
     for (size_t g; (g = nextGroup++) < groups.size();) {
       for (size_t i : groups[g]) {
         Outcome outcome;
-        RunOneSafely(targets[i], pictures, outcome);
+        RunOneSafely(targets[i], options, outcome);
         std::lock_guard<std::mutex> lock(mutex);
         outcomes[i] = std::move(outcome);
         outcomes[i].done = true;
@@ -203,7 +268,8 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
     }
   };
 
-  size_t workers = threads > 0 ? static_cast<size_t>(threads) : std::thread::hardware_concurrency();
+  size_t workers = options.threads > 0 ? static_cast<size_t>(options.threads)
+                                       : std::thread::hardware_concurrency();
   workers = std::clamp<size_t>(workers, 1, std::max<size_t>(groups.size(), 1));
   std::vector<std::thread> pool;
   if (workers > 1) {
@@ -228,6 +294,8 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
     out << o.line << std::endl;
   }
   for (std::thread& t : pool) t.join();
+  if (!options.summary.empty() && !WriteSummary(options.summary, targets, outcomes, err))
+    status = 1;
   if (!out) {
     err << "HATA: STANDART CIKTIYA YAZILAMADI" << std::endl;
     status = 1;

@@ -31,9 +31,21 @@ std::string BatchLine(const std::filesystem::path& task, const DistributionResul
 // <message>"; they leave the task done. Tasks run on `threads` threads (0: one per core);
 // targets that share a result file run one after the other. With a
 // `pictures` writer, each task that succeeds also gets its graph beside its
-// result file, named like it with the writer's extension. Returns 0 when
-// every task succeeded, 1 otherwise.
+// result file, named like it with the writer's extension; with
+// `stationCsv`, its station table as CSV (kalkis.csv); with a `summary`
+// path, one CSV row per task there, in the order given. Returns 0 when
+// every task succeeded and every file was written, 1 otherwise.
+struct BatchOptions {
+  int threads = 0;                    // 0: one per core
+  PictureWriter* pictures = nullptr;  // the graph beside each result
+  bool stationCsv = false;            // the station table beside each result, as CSV
+  std::filesystem::path summary;      // a CSV of every task's figures, or empty
+};
 int RunBatch(const std::vector<std::filesystem::path>& targets, std::ostream& out,
-             std::ostream& err, int threads = 0, PictureWriter* pictures = nullptr);
+             std::ostream& err, const BatchOptions& options);
+inline int RunBatch(const std::vector<std::filesystem::path>& targets, std::ostream& out,
+                    std::ostream& err, int threads = 0, PictureWriter* pictures = nullptr) {
+  return RunBatch(targets, out, err, BatchOptions{threads, pictures, false, {}});
+}
 
 }  // namespace tarvelonda

@@ -124,6 +124,11 @@ TEST(RunCheck, EverySlipOnItsLine) {
        {"T:23: HATA: HESAP ARALIGI BASLANGICI ICIN SAYI BEKLENIYORDU, 'ACIKLAMA 23' BULUNDU",
         "T:14: NOT: BASLIKTA TIRNAKSIZ VIRGUL VAR; BASLIK TEK ALANDIR, VIRGULDEN SONRASI BIR "
         "SATIR SAYILIR VE SONRAKI DEGERLER KAYAR. BASLIGI CIFT TIRNAK ICINE ALIN"}},
+      {"a comma in the last description",
+       With([](Form& f) { f.loads[1] = "50,100,500,AMBAR 2, ARKA"; }),
+       0,
+       {"T:39: UYARI: BU SATIRDA 5 ALAN VAR, FORMDA 4; ACIKLAMADA VIRGUL VARSA ACIKLAMA CIFT "
+        "TIRNAK ICINE ALINMALI, YOKSA FAZLASI OKUNMAZ YA DA SONRAKI YUKE KAYAR"}},
       {"a comma in a description",
        With([](Form& f) { f.loads[0] = "0,50,500,AMBAR 1, IS"; }),
        1,

@@ -51,6 +51,8 @@ struct Options {
   bool batch = false;
   bool check = false;
   bool strict = false;
+  bool csv = false;
+  std::string summary;
   int jobs = 0;
   bool debug = false;
   bool open = false;
@@ -100,6 +102,14 @@ void AddOptions(CLI::App& app, Options& o) {
                      formats.front() + "): " + CLI::detail::join(formats, ", "))
       ->type_name("BICIM")
       ->group(kGroup);
+  app.add_flag("--csv", o.csv,
+               "TOPLU CALISMADA HER GOREVIN KESIT TABLOSUNU SONUC DOSYASININ\n"
+               "YANINA CSV OLARAK YAZAR (kalkis.tsk ICIN kalkis.csv)")
+      ->group(kGroup);
+  app.add_option("--summary", o.summary,
+                 "TOPLU CALISMADA BUTUN GOREVLERIN OZETINI BU CSV DOSYASINA YAZAR")
+      ->type_name("DOSYA")
+      ->group(kGroup);
   app.add_flag("--open", o.open,
                "PENCERELI CALISIR; GOREV DOSYASI VERILMEDIYSE BIR DOSYA SECTIRIR\n"
                "(MASAUSTU MENUSU VE DOSYA YONETICISI ICIN)")
@@ -135,6 +145,8 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
                         o.graph + "' BULUNDU"},
       {!o.batch && !o.graph.empty(), "--graph YALNIZ --batch ILE GECERLI"},
       {!o.batch && app.count("--jobs") > 0, "--jobs YALNIZ --batch ILE GECERLI"},
+      {!o.batch && o.csv, "--csv YALNIZ --batch ILE GECERLI"},
+      {!o.batch && !o.summary.empty(), "--summary YALNIZ --batch ILE GECERLI"},
   };
   for (const auto& rule : rules) {
     if (rule.broken) return rule.message;
@@ -193,6 +205,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   }
   cl.mode = o.check ? Mode::kCheck : o.batch ? Mode::kBatch : Mode::kWindows;
   cl.strict = o.strict;
+  cl.stationCsv = o.csv;
+  cl.summary = o.summary;
   cl.exitStatus = 0;
   cl.jobs = o.jobs;
   cl.qtNotes = o.debug;

@@ -20,12 +20,14 @@ struct CommandLine {
   Mode mode = Mode::kWindows;
   // What to run: task files or folders. Empty for the working folder.
   std::vector<std::filesystem::path> paths;
-  int jobs = 0;          // batch threads; 0 is one per core
-  bool qtNotes = false;  // --debug: let the toolkit's warnings through
-  std::string graph;     // --graph: the picture format of the batch graphs, or empty
-  bool choose = false;   // --open without a path: ask for the task file
-  bool strict = false;   // --strict: --check counts warnings as faults
-  int exitStatus = 0;    // for kExit: 0 after help or version, 2 after an error
+  int jobs = 0;                   // batch threads; 0 is one per core
+  bool qtNotes = false;           // --debug: let the toolkit's warnings through
+  std::string graph;              // --graph: the picture format of the batch graphs, or empty
+  bool choose = false;            // --open without a path: ask for the task file
+  bool strict = false;            // --strict: --check counts warnings as faults
+  bool stationCsv = false;        // --csv: each station table beside its result
+  std::filesystem::path summary;  // --summary: the batch's figures as CSV
+  int exitStatus = 0;             // for kExit: 0 after help or version, 2 after an error
 };
 
 // Parses the arguments. Help and the version go to `out`; a command-line

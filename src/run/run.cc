@@ -47,11 +47,15 @@ TaskData ReadTask(const std::filesystem::path& path, ReadTrace& trace) {
 }
 
 std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPaths paths,
-                                                      std::vector<Finding>* findings) {
+                                                      RunReport* report) {
   ReadTrace trace;
   const TaskData task = ReadTask(paths.task, trace);
   const std::vector<Finding> before = TaskFindings(task, trace);
-  if (findings) findings->insert(findings->end(), before.begin(), before.end());
+  RunReport ignored;
+  RunReport& told = report ? *report : ignored;
+  told.title = task.title;
+  told.loadsCentre = LoadsCentreOfGravity(task);
+  told.findings.insert(told.findings.end(), before.begin(), before.end());
 
   ResultFile file;
   OpenResultFile(screens, paths, file);
@@ -64,9 +68,8 @@ std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPath
   DistributionResult result = ComputeDistribution(task);
   WriteResultSection(file, task, result);
   const std::vector<Finding> after = ResultFindings(task, trace, result);
-  if (findings) findings->insert(findings->end(), after.begin(), after.end());
-  screens.DescribeResult(result.totalLoad, result.centreOfGravity, LoadsCentreOfGravity(task),
-                         after);
+  told.findings.insert(told.findings.end(), after.begin(), after.end());
+  screens.DescribeResult(result.totalLoad, result.centreOfGravity, told.loadsCentre, after);
 
   const std::string caption =
       " " + std::to_string(task.stationCount) + " KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)";

@@ -20,10 +20,15 @@ namespace tarvelonda {
 // file keeps what was written before it. A result file that cannot be made
 // where `paths` says may be put elsewhere by the screens (see
 // Screens::ChooseResultFile). The warnings found on the way, about the
-// task and then about the result, go to the screens and are added to
-// `findings`; a fault while reading carries the likely cause as a note.
+// task and then about the result, go to the screens and into `report`; a
+// fault while reading carries the likely cause as a note.
+struct RunReport {
+  std::vector<Finding> findings;
+  std::string title;       // the task's, once read
+  double loadsCentre = 0;  // the loads' own centre of gravity, m
+};
 std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPaths paths,
-                                                      std::vector<Finding>* findings = nullptr);
+                                                      RunReport* report = nullptr);
 
 // The message for the exception being handled, in the program's voice,
 // with a line for each likely cause unless `withNotes` is false. Call only

@@ -210,6 +210,8 @@ void Glance(Form& form) {
   if (!form.trace) return;
   const size_t before = form.trace->lines.size();
   const std::uintmax_t start = form.consumed;
+  // A line half read belongs to the values before.
+  form.trace->glanceFrom = form.current.empty() ? form.line : form.line + 1;
   try {
     while (static_cast<int>(form.trace->lines.size() - before) < ReadTrace::kGlanceLines &&
            form.consumed - start < ReadTrace::kGlanceBytes) {
@@ -224,7 +226,6 @@ void Glance(Form& form) {
   } catch (...) {
   }
   if (!form.current.empty()) EndTracedLine(form);
-  form.trace->glanced = static_cast<int>(form.trace->lines.size() - before);
 }
 
 TaskData ParseForm(Form& form) {
