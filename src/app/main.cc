@@ -2,9 +2,46 @@
 #include <iostream>
 
 #include "app/start_windows.h"
+#include "base/error.h"
+#include "base/output_file.h"
 #include "run/batch.h"
 #include "run/check.h"
 #include "run/command_line.h"
+#include "run/compare.h"
+
+namespace {
+
+// The conditions side by side: their data as CSV in every build, their
+// picture or window where there are windows.
+int Compare(const tarvelonda::CommandLine& cl) {
+  using namespace tarvelonda;
+  bool failed = false;
+  const std::vector<Condition> conditions = CalculateConditions(cl.paths, std::cerr, failed);
+  if (conditions.empty()) return 1;
+  int status = 0;
+  if (cl.out.extension() == ".csv") {
+    try {
+      for (const Condition& c : conditions) RefuseOverwritingTask(cl.out, c.path, "CSV DOSYASI");
+      WriteWholeFile(cl.out, ComparisonCsv(conditions), "CSV DOSYASI");
+    } catch (const Error& e) {
+      std::cerr << "HATA: " << e.what() << std::endl;
+      status = 1;
+    }
+  } else {
+    for (const Condition& c : conditions) {
+      if (!cl.out.empty() && std::filesystem::exists(cl.out) &&
+          std::filesystem::equivalent(cl.out, c.path)) {
+        std::cerr << "HATA: RESIM '" << cl.out.string() << "' YAZILMADI: BU DOSYA BIR GOREV DOSYASI"
+                  << std::endl;
+        return 1;
+      }
+    }
+    status = RunComparison(conditions, cl.out, cl.qtNotes);
+  }
+  return failed && status == 0 ? 1 : status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace tarvelonda;
@@ -19,6 +56,8 @@ int main(int argc, char** argv) {
     }
     case Mode::kCheck:
       return RunCheck(cl.paths, std::cout, cl.strict);
+    case Mode::kCompare:
+      return Compare(cl);
     case Mode::kWindows:
       break;
   }

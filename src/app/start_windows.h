@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run/batch.h"
+#include "screens/comparison.h"
 
 namespace tarvelonda {
 
@@ -22,5 +23,11 @@ int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choos
 // format, with no display (see RunBatch); returns the process exit status.
 int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, BatchOptions options,
                          const std::string& format);
+
+// Shows the conditions side by side in a window, or with `out` writes the
+// comparison's picture (by its extension) without a display; returns the
+// process exit status.
+int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
+                  bool qtNotes);
 
 }  // namespace tarvelonda

@@ -19,4 +19,11 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>&, BatchOptions
   return 2;
 }
 
+int RunComparison(const std::vector<Condition>&, const std::filesystem::path&, bool) {
+  std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; KARSILASTIRMAYI YALNIZ CSV OLARAK "
+               "YAZAR (--out DOSYA.csv)"
+            << std::endl;
+  return 2;
+}
+
 }  // namespace tarvelonda

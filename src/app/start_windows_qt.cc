@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "app/start_windows.h"
+#include "base/error.h"
 #include "run/batch.h"
 #include "run/run.h"
 #include "screens/picture_formats.h"
@@ -107,6 +108,39 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, Batc
   QtPictureWriter writer(*PictureFormatFor(format));
   options.pictures = &writer;
   return RunBatch(targets, std::cout, std::cerr, options);
+}
+
+int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
+                  bool qtNotes) {
+  showQtNotes = qtNotes;
+  qInstallMessageHandler(OnQtMessage);
+  static char name[] = "tarvelonda";
+  static char* argv[] = {name, nullptr};
+  static int argc = 1;
+  if (!out.empty()) {
+    // A picture needs fonts but no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    try {
+      SaveComparison(conditions, out);
+      return 0;
+    } catch (const Error& e) {
+      std::cerr << "HATA: " << e.what() << std::endl;
+      return 1;
+    }
+  }
+#ifndef _WIN32
+  if (!HasDisplay()) {
+    std::cerr << "HATA: EKRAN YOK; KARSILASTIRMA PENCERESI ACILAMAZ. DOSYA ICIN: --out"
+              << std::endl;
+    return 1;
+  }
+#endif
+  QApplication app(argc, argv);
+  InstallToolkitTranslations();
+  ComparisonWindow window(conditions);
+  window.show();
+  return app.exec();
 }
 
 }  // namespace tarvelonda

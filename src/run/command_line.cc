@@ -30,7 +30,8 @@ const std::string kDescription =
     kResultExtension +
     "\n"
     "  tarvelonda --batch YOL...  BIRCOK GOREVI, PENCERESIZ; KLASORDE BUTUN *.TSK\n"
-    "  tarvelonda --check YOL...  GOREVLERI DENETLER, HICBIR SEY YAZMAZ\n";
+    "  tarvelonda --check YOL...  GOREVLERI DENETLER, HICBIR SEY YAZMAZ\n"
+    "  tarvelonda --compare YOL... GOREVLERI YAN YANA KARSILASTIRIR\n";
 
 std::string Footer() {
   return "TOPLU CALISMADA HER GOREV ICIN BIR SATIR YAZILIR:\n  " + BatchColumnNames() +
@@ -53,6 +54,8 @@ struct Options {
   bool strict = false;
   bool csv = false;
   std::string summary;
+  bool compare = false;
+  std::string out;
   int jobs = 0;
   bool debug = false;
   bool open = false;
@@ -110,6 +113,15 @@ void AddOptions(CLI::App& app, Options& o) {
                  "TOPLU CALISMADA BUTUN GOREVLERIN OZETINI BU CSV DOSYASINA YAZAR")
       ->type_name("DOSYA")
       ->group(kGroup);
+  app.add_flag("--compare", o.compare,
+               "GOREVLERIN DAGILIMLARINI AYNI OLCEKTE, YAN YANA BIR PENCEREDE\n"
+               "GOSTERIR; HICBIR SEY YAZMAZ")
+      ->group(kGroup);
+  app.add_option("--out", o.out,
+                 "--compare ILE: PENCERE YERINE BU DOSYAYI YAZAR, UZANTISINA GORE\n"
+                 "RESIM (png, svg, pdf) YA DA VERI (csv); EKRAN GEREKMEZ")
+      ->type_name("DOSYA")
+      ->group(kGroup);
   app.add_flag("--open", o.open,
                "PENCERELI CALISIR; GOREV DOSYASI VERILMEDIYSE BIR DOSYA SECTIRIR\n"
                "(MASAUSTU MENUSU VE DOSYA YONETICISI ICIN)")
@@ -132,13 +144,20 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
     bool broken;
     std::string message;
   } rules[] = {
-      {!o.batch && !o.check && o.paths.size() > 1,
+      {!o.batch && !o.check && !o.compare && o.paths.size() > 1,
        "PENCERELI CALISMA TEK GOREV ALIR; BIRDEN COK GOREV ICIN --batch KULLANIN"},
       {o.batch && o.paths.empty(), "--batch EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
       {o.check && o.batch, "--check VE --batch BIRLIKTE KULLANILAMAZ"},
       {o.check && o.open, "--check VE --open BIRLIKTE KULLANILAMAZ"},
       {o.check && o.paths.empty(), "--check EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
       {o.strict && !o.check, "--strict YALNIZ --check ILE GECERLI"},
+      {o.compare && (o.batch || o.check || o.open),
+       "--compare; --batch, --check YA DA --open ILE BIRLIKTE KULLANILAMAZ"},
+      {o.compare && o.paths.empty(), "--compare EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
+      {!o.compare && !o.out.empty(), "--out YALNIZ --compare ILE GECERLI"},
+      {!o.out.empty() && !PictureFormatFor(std::filesystem::path(o.out).extension().string()) &&
+           std::filesystem::path(o.out).extension() != ".csv",
+       "--out ICIN UZANTI .png, .svg, .pdf YA DA .csv OLMALI, '" + o.out + "' BULUNDU"},
       {o.jobs < 0, "--jobs ICIN 0 YA DA DAHA BUYUK BIR TAM SAYI GEREKLI"},
       {o.batch && o.open, "--open VE --batch BIRLIKTE KULLANILAMAZ"},
       {!graphKnown, "--graph ICIN BICIM " + CLI::detail::join(FormatNames(), ", ") + " OLMALI, '" +
@@ -203,7 +222,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     Usage(err, broken);
     return cl;
   }
-  cl.mode = o.check ? Mode::kCheck : o.batch ? Mode::kBatch : Mode::kWindows;
+  cl.mode = o.check     ? Mode::kCheck
+            : o.compare ? Mode::kCompare
+            : o.batch   ? Mode::kBatch
+                        : Mode::kWindows;
+  cl.out = o.out;
   cl.strict = o.strict;
   cl.stationCsv = o.csv;
   cl.summary = o.summary;

@@ -13,6 +13,7 @@ enum class Mode {
   kWindows,  // one task with the windows and prompts
   kBatch,    // many tasks, no screen
   kCheck,    // many tasks read and calculated, nothing written
+  kCompare,  // many tasks' curves side by side, in a window or a file
   kExit,     // nothing to run: help, version or a command-line error
 };
 
@@ -27,6 +28,7 @@ struct CommandLine {
   bool strict = false;            // --strict: --check counts warnings as faults
   bool stationCsv = false;        // --csv: each station table beside its result
   std::filesystem::path summary;  // --summary: the batch's figures as CSV
+  std::filesystem::path out;      // --out: the comparison's file, or empty for its window
   int exitStatus = 0;             // for kExit: 0 after help or version, 2 after an error
 };
 

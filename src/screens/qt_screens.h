@@ -18,15 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "screens/comparison.h"
 #include "screens/drawing.h"
 #include "screens/drawing_screens.h"
 #include "screens/readout.h"
 #include "screens/screens.h"
 
 class QAction;
+class QTableWidget;
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -67,6 +70,50 @@ void SavePicture(const Drawing& drawing, const PictureText& text,
 
 // The picture on a printer's page.
 void PrintPicture(const Drawing& drawing, const PictureText& text, QPrinter& printer);
+
+// The comparison of loading conditions (comparison_qt.cc).
+
+// Where the parts of a comparison stand on a page, in device pixels.
+struct ComparisonLayout {
+  CompareScale scale;
+  QPointF titleBaseline;
+  QRectF legend, plot, table;
+  Ticks xTicks, qTicks;
+};
+// `device` gives the fonts' metrics.
+ComparisonLayout LayOutComparison(QPaintDevice* device, const std::vector<Condition>& conditions,
+                                  const QRectF& page, double pixelScale, bool withTable);
+// Where (x, q) of the conditions lands on the plot.
+QPointF ComparisonPoint(const ComparisonLayout& layout, double x, double q);
+// The title, the legend, the curves on one scale with ticked axes and a
+// light grid, and (for pictures) the table of the conditions below.
+void RenderComparison(QPainter& painter, const std::vector<Condition>& conditions,
+                      const QRectF& page, double pixelScale, bool withTable);
+QImage ComparisonImage(const std::vector<Condition>& conditions);
+// Writes the comparison as PNG, SVG or PDF, by the extension; throws Error.
+void SaveComparison(const std::vector<Condition>& conditions, const std::filesystem::path& path);
+
+class ComparisonCanvas;
+
+// The conditions' curves beside their table, the values under the
+// pointer, and save, copy (picture and table) and print.
+class ComparisonWindow : public QWidget {
+ public:
+  explicit ComparisonWindow(std::vector<Condition> conditions);
+  const std::vector<Condition>& conditions() const { return conditions_; }
+  QWidget& canvas();
+  QString Readout() const;
+  void PointerAt(QPointF pixel);
+  void SavePictureAs();
+  void CopyPicture();
+  void PrintPicture();
+
+ private:
+  std::vector<Condition> conditions_;
+  ComparisonCanvas* canvas_;
+  QLabel* readout_;
+  QTableWidget* table_;
+};
 
 // The screens.
 

@@ -1,8 +1,11 @@
 // Pictures painted off the screen, on Qt's offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -109,6 +112,78 @@ TEST(SavePicture, RefusesOtherKindsAndUnwritablePlaces) {
     EXPECT_EQ(std::string(e.what()), "RESIM '/yok/klasor/kalkis.png' OLUSTURULAMADI: KLASOR YOK");
   }
   EXPECT_THROW(SavePicture(*screens.graph, screens.graphText, "/yok/klasor/kalkis.pdf"), Error);
+}
+
+}  // namespace
+}  // namespace tarvelonda
+
+namespace tarvelonda {
+namespace {
+
+// Two conditions, level at 100 and 50 t/m over the same 100 m.
+std::vector<Condition> LevelConditions() {
+  std::vector<double> x;
+  for (int j = 0; j <= 10; ++j) x.push_back(10.0 * j);
+  return {{"/gemi/kalkis.tsk", "KALKIS", x, std::vector<double>(11, 100), 10000, 50, 50, 0},
+          {"/gemi/varis.tsk", "VARIS", x, std::vector<double>(11, 50), 5000, 50, 50, 0}};
+}
+
+// Whether a pixel of the colour lies within `reach` pixels of `at`.
+bool ColourNear(const QImage& image, QPointF at, QColor colour, int reach) {
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const QColor c =
+          image.pixelColor(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy);
+      if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+          std::abs(c.blue() - colour.blue()) < 40) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// One scale for all: the curve at 50 t/m stands halfway up to the one at
+// 100 t/m, each in its own colour, and the legend shows both.
+TEST(RenderComparison, EveryConditionOnOneScale) {
+  const auto conditions = LevelConditions();
+  QImage image(1200, 800, QImage::Format_RGB32);
+  QPainter painter(&image);
+  const QRectF page(0, 0, 1200, 800);
+  RenderComparison(painter, conditions, page, 1, false);
+  painter.end();
+  const ComparisonLayout layout = LayOutComparison(&image, conditions, page, 1, false);
+  const QColor blue(0, 0, 200), red(200, 0, 0);
+  const QPointF high = ComparisonPoint(layout, 55, 100), low = ComparisonPoint(layout, 55, 50);
+  const QPointF zero = ComparisonPoint(layout, 55, 0);
+  EXPECT_TRUE(ColourNear(image, high, blue, 2));
+  EXPECT_TRUE(ColourNear(image, low, red, 8));  // dashed: the nearest dash
+  EXPECT_FALSE(ColourNear(image, low, blue, 2));
+  EXPECT_NEAR(zero.y() - low.y(), (zero.y() - high.y()) / 2, 1);
+  EXPECT_TRUE(ColourNear(image, layout.legend.topLeft() + QPointF(18, 7), blue, 4));
+  bool legendRed = false;
+  for (int x = 0; x < image.width() && !legendRed; x += 2) {
+    legendRed = ColourNear(image, QPointF(x, layout.legend.top() + 7), red, 3);
+  }
+  EXPECT_TRUE(legendRed);
+}
+
+TEST(ComparisonWindow, ReadoutAndCopy) {
+  ComparisonWindow window(LevelConditions());
+  window.show();
+  QApplication::processEvents();
+  QWidget& canvas = window.canvas();
+  const ComparisonLayout layout =
+      LayOutComparison(&canvas, window.conditions(), QRectF(canvas.rect()), 1, false);
+  window.PointerAt(ComparisonPoint(layout, 25, 10));
+  EXPECT_TRUE(window.Readout().startsWith("X = 25.")) << window.Readout().toStdString();
+  EXPECT_TRUE(window.Readout().contains("kalkis.tsk: 100.00 t/m   varis.tsk: 50.00 t/m"))
+      << window.Readout().toStdString();
+  window.CopyPicture();
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_TRUE(copied->text().startsWith("DOSYA\tBASLIK\t"));
+  EXPECT_TRUE(copied->hasImage());
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "run/compare.h"
+
+#include <ostream>
+
+#include "base/error.h"
+#include "check/findings.h"
+#include "run/csv.h"
+#include "run/run.h"
+#include "run/task_file.h"
+#include "run/task_paths.h"
+
+namespace tarvelonda {
+
+std::vector<Condition> CalculateConditions(const std::vector<std::filesystem::path>& names,
+                                           std::ostream& err, bool& failed) {
+  std::vector<Condition> conditions;
+  for (const NamedTask& named : TasksNamed(names)) {
+    const std::string path = named.paths.task.string();
+    try {
+      if (!named.failure.empty()) throw Error(named.failure);
+      ReadTrace trace;
+      const TaskData task = ReadTaskFile(named.paths.task, &trace);
+      const DistributionResult r = ComputeDistribution(task);
+      Condition c{path,
+                  task.title,
+                  r.stationX,
+                  r.stationQ,
+                  r.totalLoad,
+                  r.centreOfGravity,
+                  LoadsCentreOfGravity(task),
+                  0};
+      for (const std::vector<Finding>& found :
+           {TaskFindings(task, trace), ResultFindings(task, trace, r)}) {
+        c.warnings += found.size();
+      }
+      conditions.push_back(std::move(c));
+    } catch (...) {
+      failed = true;
+      const std::string message = CurrentFailure();
+      err << "HATA: " << (message.find(path) == std::string::npos ? path + ": " : "") << message
+          << std::endl;
+    }
+  }
+  return conditions;
+}
+
+std::string ComparisonCsv(const std::vector<Condition>& conditions) {
+  std::string csv = CsvRecord({"GOREV_DOSYASI", "KESIT", "X_M", "Q_T_M"});
+  for (const Condition& c : conditions) {
+    const std::string path = CsvField(c.path);
+    for (size_t j = 0; j < c.x.size(); ++j) {
+      csv +=
+          CsvRecord({path, std::to_string(j + 1), ShortestNumber(c.x[j]), ShortestNumber(c.q[j])});
+    }
+  }
+  return csv;
+}
+
+}  // namespace tarvelonda

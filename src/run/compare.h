@@ -1,0 +1,24 @@
+// Loading conditions side by side: each task read and calculated (nothing
+// written), and the comparison's data as long-form CSV.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "screens/comparison.h"
+
+namespace tarvelonda {
+
+// The conditions of the tasks named (files, or folders meaning every task
+// file in them), in order. A task that fails is left out and reported to
+// `err` as batch mode reports it; `failed` then becomes true.
+std::vector<Condition> CalculateConditions(const std::vector<std::filesystem::path>& names,
+                                           std::ostream& err, bool& failed);
+
+// One row per condition and station: GOREV_DOSYASI, KESIT, X_M, Q_T_M,
+// numbers in the shortest exact text.
+std::string ComparisonCsv(const std::vector<Condition>& conditions);
+
+}  // namespace tarvelonda

@@ -1,0 +1,130 @@
+#include "screens/comparison.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "base/format.h"
+#include "screens/display_text.h"
+
+namespace tarvelonda {
+
+CompareScale ScaleFor(const std::vector<Condition>& conditions) {
+  CompareScale s{HUGE_VAL, -HUGE_VAL, 0, 0};
+  for (const Condition& c : conditions) {
+    for (double x : c.x) {
+      s.xLow = std::min(s.xLow, x);
+      s.xHigh = std::max(s.xHigh, x);
+    }
+    for (double q : c.q) {
+      s.qLow = std::min(s.qLow, q);
+      s.qHigh = std::max(s.qHigh, q);
+    }
+  }
+  if (!(s.xLow < s.xHigh)) {
+    const double middle = std::isfinite(s.xLow) ? s.xLow : 0;
+    s.xLow = middle - 1;
+    s.xHigh = middle + 1;
+  }
+  if (!(s.qLow < s.qHigh)) s.qHigh = s.qLow + 1;
+  s.qHigh += 0.05 * (s.qHigh - s.qLow);
+  return s;
+}
+
+Ticks NiceTicks(double low, double high, int wanted) {
+  Ticks t;
+  if (!(high > low) || wanted < 1 || !std::isfinite(high - low)) return t;
+  const double rough = (high - low) / wanted;
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  // Of 1, 2, 5 and 10 times the power, the step nearest the rough one.
+  double step = power;
+  for (double m : {2.0, 5.0, 10.0}) {
+    if (std::fabs(std::log(m * power / rough)) < std::fabs(std::log(step / rough)))
+      step = m * power;
+  }
+  t.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  for (double v = std::ceil(low / step - 1e-9) * step; v <= high + step * 1e-9; v += step) {
+    t.values.push_back(std::fabs(v) < step * 1e-9 ? 0 : v);
+  }
+  return t;
+}
+
+std::optional<double> Interpolate(const std::vector<double>& x, const std::vector<double>& q,
+                                  double at) {
+  if (x.empty() || !std::isfinite(at)) return std::nullopt;
+  const bool rising = x.front() <= x.back();
+  const double low = rising ? x.front() : x.back(), high = rising ? x.back() : x.front();
+  if (at < low || at > high) return std::nullopt;
+  for (size_t j = 0; j + 1 < x.size(); ++j) {
+    const double a = x[j], b = x[j + 1];
+    if ((at - a) * (at - b) > 0) continue;
+    if (a == b) return q[j];
+    return q[j] + (q[j + 1] - q[j]) * (at - a) / (b - a);
+  }
+  return q.back();
+}
+
+std::pair<double, double> Highest(const Condition& c) {
+  if (c.q.empty()) return {0, 0};
+  const auto high = std::max_element(c.q.begin(), c.q.end());
+  return {*high, c.x[static_cast<size_t>(high - c.q.begin())]};
+}
+
+namespace {
+
+std::string FileName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+}  // namespace
+
+std::string CompareReadout(const std::vector<Condition>& conditions, double at) {
+  std::string text = "X = " + FormatPlain(at, 3) + " m (KESITLER ARASI DOGRUSAL ARA DEGER)";
+  for (const Condition& c : conditions) {
+    const std::optional<double> q = Interpolate(c.x, c.q, at);
+    text += "\n" + FileName(c.path) + ": " + (q ? FormatPlain(*q, 2) + " t/m" : "-");
+  }
+  return text;
+}
+
+std::vector<std::vector<std::string>> ConditionTable(const std::vector<Condition>& conditions) {
+  std::vector<std::vector<std::string>> table = {
+      {"DOSYA", "BASLIK", "TOPLAM YUK (t)", "EGRININ AG. MERKEZI (m)", "YUKLERIN AG. MERKEZI (m)",
+       "EN BUYUK YUK (t/m)", "YERI (m)", "KESIT SAYISI", "UYARI"}};
+  for (const Condition& c : conditions) {
+    const auto [high, where] = Highest(c);
+    table.push_back({FileName(c.path), DisplayText(c.title), FormatPlain(c.total, 2),
+                     FormatPlain(c.curveCentre, 3),
+                     std::isfinite(c.loadsCentre) ? FormatPlain(c.loadsCentre, 3) : "-",
+                     FormatPlain(high, 2), FormatPlain(where, 3), std::to_string(c.x.size()),
+                     std::to_string(c.warnings)});
+  }
+  return table;
+}
+
+std::string TableText(const std::vector<std::vector<std::string>>& table) {
+  std::string text;
+  for (const auto& row : table) {
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) text += '\t';
+      // A tab or line end inside a cell would split it.
+      for (char c : row[i]) text += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+CurveStyle StyleFor(size_t i) {
+  // Colours that stay apart on screen, and dash patterns that stay apart
+  // in black and white; the two cycles have no common factor, so the
+  // first 56 conditions all differ in both together.
+  static const int kColours[7][3] = {{0, 0, 200},   {200, 0, 0},   {0, 140, 0}, {200, 100, 0},
+                                     {140, 0, 160}, {0, 140, 160}, {90, 90, 90}};
+  static const std::vector<std::vector<double>> kDashes = {
+      {}, {6, 3}, {1, 3}, {6, 3, 1, 3}, {12, 4}, {3, 3}, {12, 3, 1, 3, 1, 3}, {2, 6}};
+  const int* rgb = kColours[i % 7];
+  return {rgb[0], rgb[1], rgb[2], kDashes[i % kDashes.size()]};
+}
+
+}  // namespace tarvelonda
