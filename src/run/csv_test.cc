@@ -7,6 +7,7 @@
 
 #include "calc/distribution.h"
 #include "run/batch.h"
+#include "run/compare.h"
 #include "task_writer.h"
 
 namespace tarvelonda {
@@ -127,6 +128,32 @@ TEST(Csv, BatchTablesAndSummary) {
   EXPECT_EQ(summary[2][1], "HATA");
   for (int i = 2; i <= 9; ++i) EXPECT_EQ(summary[2][i], i == 9 ? "0" : "") << i;
   EXPECT_TRUE(summary[2][11].ends_with("'ABC' BULUNDU")) << summary[2][11];
+}
+
+// The comparison's long-form CSV reads back as the calculation's doubles.
+TEST(Csv, ComparisonReadsBackBitForBit) {
+  ScratchDir dir;
+  WriteBytes("a,b.tsk", FormText(0, 10, 11, {{0, 6, 500, "A", 0}, {8, 10, 500, "B", 0}}));
+  WriteBytes("c.tsk", FormText(0, 1, 11, {{0, 1, 3, "C", 0}}));
+  std::ostringstream err;
+  bool failed = false;
+  const std::vector<Condition> conditions = CalculateConditions({"a,b.tsk", "c.tsk"}, err, failed);
+  ASSERT_FALSE(failed) << err.str();
+  const auto records = ParseCsv(ComparisonCsv(conditions));
+  ASSERT_EQ(records.size(), 23u);
+  EXPECT_EQ(records[0], (std::vector<std::string>{"GOREV_DOSYASI", "KESIT", "X_M", "Q_T_M"}));
+  for (size_t r = 1; r < records.size(); ++r) {
+    const Condition& c = conditions[r <= 11 ? 0 : 1];
+    const size_t j = (r - 1) % 11;
+    EXPECT_EQ(records[r][0], c.path);
+    EXPECT_EQ(records[r][1], std::to_string(j + 1));
+    EXPECT_EQ(std::strtod(records[r][2].c_str(), nullptr), c.x[j]);
+    EXPECT_EQ(std::strtod(records[r][3].c_str(), nullptr), c.q[j]);
+  }
+  const DistributionResult direct = ComputeDistribution(MakeTask(0, 1, 11, {{0, 1, 3, "C", 0}}));
+  EXPECT_EQ(conditions[1].q, direct.stationQ);
+  // The eleventh station of 0 to 1 m lies at 0.9999999999999999 m.
+  EXPECT_EQ(records.back()[2], "0.9999999999999999");
 }
 
 }  // namespace

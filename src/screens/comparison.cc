@@ -49,6 +49,12 @@ Ticks NiceTicks(double low, double high, int wanted) {
   return t;
 }
 
+std::string TickLabel(double value, int decimals) {
+  std::string text = FormatPlain(value, decimals);
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
 std::optional<double> Interpolate(const std::vector<double>& x, const std::vector<double>& q,
                                   double at) {
   if (x.empty() || !std::isfinite(at)) return std::nullopt;

@@ -36,6 +36,8 @@ struct Ticks {
   int decimals = 0;
 };
 Ticks NiceTicks(double low, double high, int wanted);
+// A tick's number as its label shows it: "-40", "0.2".
+std::string TickLabel(double value, int decimals);
 
 // The intensity at `at` on the straight line between the two stations
 // around it; nothing outside the curve's first and last station.

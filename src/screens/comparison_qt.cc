@@ -150,7 +150,7 @@ ComparisonLayout LayOutComparison(QPaintDevice* device, const std::vector<Condit
   for (double v : layout.qTicks.values) {
     labelWidth = std::max(
         labelWidth,
-        text.horizontalAdvance(QString::fromStdString(FormatPlain(v, layout.qTicks.decimals))));
+        text.horizontalAdvance(QString::fromStdString(TickLabel(v, layout.qTicks.decimals))));
   }
   // Room for the unit above the axis, the labels beside it, and two lines
   // below: the tick labels and the axis title.
@@ -193,7 +193,7 @@ void RenderComparison(QPainter& painter, const std::vector<Condition>& condition
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     painter.setPen(QPen(Qt::black, pixelScale));
     painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4 * pixelScale));
-    const QString label = QString::fromStdString(FormatPlain(v, layout.xTicks.decimals));
+    const QString label = QString::fromStdString(TickLabel(v, layout.xTicks.decimals));
     painter.drawText(QPointF(x - text.horizontalAdvance(label) / 2,
                              plot.bottom() + 5 * pixelScale + text.ascent()),
                      label);
@@ -204,7 +204,7 @@ void RenderComparison(QPainter& painter, const std::vector<Condition>& condition
     painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     painter.setPen(QPen(Qt::black, pixelScale));
     painter.drawLine(QPointF(plot.left() - 4 * pixelScale, y), QPointF(plot.left(), y));
-    const QString label = QString::fromStdString(FormatPlain(v, layout.qTicks.decimals));
+    const QString label = QString::fromStdString(TickLabel(v, layout.qTicks.decimals));
     painter.drawText(QPointF(plot.left() - 6 * pixelScale - text.horizontalAdvance(label),
                              y + text.ascent() / 2 - text.descent() / 2),
                      label);

@@ -29,6 +29,12 @@ TEST(Comparison, TicksAtRoundSteps) {
   }
 }
 
+TEST(Comparison, TickLabels) {
+  EXPECT_EQ(TickLabel(-40, 0), "-40");
+  EXPECT_EQ(TickLabel(0.2, 1), "0.2");
+  EXPECT_EQ(TickLabel(120, 0), "120");
+}
+
 TEST(Comparison, InterpolatedBetweenStations) {
   const std::vector<double> x = {0, 10, 20}, q = {4, 8, 2};
   const struct {

@@ -82,6 +82,8 @@ PictureText GraphPictureText(const std::vector<double>& x, const std::vector<dou
                              const std::string& caption, const std::string& title,
                              const std::string& taskPath) {
   PictureText text;
+  text.xUnit = "X (m, AP'DEN)";
+  text.yUnit = "Q (t/m)";
   const size_t first = caption.find_first_not_of(' ');
   text.header = {first == std::string::npos ? caption : caption.substr(first), title, taskPath};
   if (!x.empty()) {

@@ -37,6 +37,9 @@ std::string LoadsReadout(const std::vector<LoadItem>& loads, const std::vector<i
 struct PictureText {
   std::vector<std::string> header;  // caption, task title, task file
   std::string footer;               // numbers to read the scale by
+  // Ticked axes with these units and a light grid around the drawing, in
+  // the drawing's user scale; none when empty.
+  std::string xUnit, yUnit;
 };
 
 PictureText InputCheckPictureText(const TaskData& task, const std::string& taskPath);

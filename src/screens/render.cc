@@ -10,7 +10,9 @@
 #include <cmath>
 
 #include "base/error.h"
+#include "base/format.h"
 #include "base/output_file.h"
+#include "screens/comparison.h"
 #include "screens/display_text.h"
 #include "screens/picture_formats.h"
 #include "screens/qt_screens.h"
@@ -45,7 +47,7 @@ struct Layout {
 };
 
 Layout LayOut(const QRectF& page, const PictureText& text, const QFontMetricsF& header,
-              const QFontMetricsF& footer, double pixelScale) {
+              const QFontMetricsF& footer, const QFontMetricsF& ticks, double pixelScale) {
   Layout layout;
   const double margin = kMarginPixels * pixelScale;
   double y = page.top() + margin;
@@ -57,6 +59,12 @@ Layout LayOut(const QRectF& page, const PictureText& text, const QFontMetricsF& 
   const double footerTop = page.bottom() - margin - footer.height();
   layout.drawing =
       QRectF(page.left() + margin, y, page.width() - 2 * margin, footerTop - margin / 2 - y);
+  if (!text.xUnit.empty()) {
+    // Room for the numbers of the axes: left of the drawing and, with the
+    // unit, below it; the unit of the values above it.
+    const double left = ticks.horizontalAdvance("-00000.0") + 8 * pixelScale;
+    layout.drawing.adjust(left, ticks.lineSpacing(), 0, -2.5 * ticks.lineSpacing());
+  }
   layout.footerBaseline = QPointF(page.left() + margin, footerTop + footer.ascent());
   return layout;
 }
@@ -87,6 +95,54 @@ bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
   a = start + QPointF(dx, dy) * t0;
   b = start + QPointF(dx, dy) * t1;
   return true;
+}
+
+// Ticks at round numbers of the user scale, with their numbers and units
+// outside the drawing, and a light grid behind it.
+void PaintAxes(QPainter& painter, const UserScale& scale, const PictureText& text,
+               const QRectF& area, const QFontMetricsF& metrics, double pixelScale) {
+  painter.save();
+  painter.setFont(TextFont("", kFooterPoints));
+  const QPen grid(QColor(232, 232, 232), pixelScale);
+  const QPen ink(QColor(60, 60, 60), pixelScale);
+  const Ticks xs =
+      NiceTicks(std::min(scale.left, scale.right), std::max(scale.left, scale.right), 10);
+  const Ticks ys =
+      NiceTicks(std::min(scale.bottom, scale.top), std::max(scale.bottom, scale.top), 6);
+  for (double v : xs.values) {
+    QPointF at;
+    if (!MapToArea(scale, v, scale.bottom, area, at)) continue;
+    painter.setPen(grid);
+    painter.drawLine(QPointF(at.x(), area.top()), QPointF(at.x(), area.bottom()));
+    painter.setPen(ink);
+    painter.drawLine(QPointF(at.x(), area.bottom()),
+                     QPointF(at.x(), area.bottom() + 4 * pixelScale));
+    const QString label = QString::fromStdString(TickLabel(v, xs.decimals));
+    painter.drawText(QPointF(at.x() - metrics.horizontalAdvance(label) / 2,
+                             area.bottom() + 5 * pixelScale + metrics.ascent()),
+                     label);
+  }
+  for (double v : ys.values) {
+    QPointF at;
+    if (!MapToArea(scale, scale.left, v, area, at)) continue;
+    painter.setPen(grid);
+    painter.drawLine(QPointF(area.left(), at.y()), QPointF(area.right(), at.y()));
+    painter.setPen(ink);
+    painter.drawLine(QPointF(area.left() - 4 * pixelScale, at.y()), QPointF(area.left(), at.y()));
+    const QString label = QString::fromStdString(TickLabel(v, ys.decimals));
+    painter.drawText(QPointF(area.left() - 6 * pixelScale - metrics.horizontalAdvance(label),
+                             at.y() + (metrics.ascent() - metrics.descent()) / 2),
+                     label);
+  }
+  const QString xUnit = ScreenText(text.xUnit), yUnit = ScreenText(text.yUnit);
+  painter.drawText(
+      QPointF(area.center().x() - metrics.horizontalAdvance(xUnit) / 2,
+              area.bottom() + 6 * pixelScale + metrics.lineSpacing() + metrics.ascent()),
+      xUnit);
+  painter.drawText(QPointF(area.left() - metrics.horizontalAdvance(yUnit) / 2,
+                           area.top() - metrics.descent() - 2 * pixelScale),
+                   yUnit);
+  painter.restore();
 }
 
 }  // namespace
@@ -155,7 +211,9 @@ void RenderPicture(QPainter& painter, const Drawing& drawing, const PictureText&
   const QFont footer = TextFont("", kFooterPoints);
   const QFontMetricsF headerMetrics(header, painter.device());
   const QFontMetricsF footerMetrics(footer, painter.device());
-  const Layout layout = LayOut(page, text, headerMetrics, footerMetrics, pixelScale);
+  const QFont tickFont = TextFont("", kFooterPoints);
+  const QFontMetricsF tickMetrics(tickFont, painter.device());
+  const Layout layout = LayOut(page, text, headerMetrics, footerMetrics, tickMetrics, pixelScale);
   painter.setPen(Qt::black);
   painter.setFont(header);
   for (size_t i = 0; i < text.header.size(); ++i) {
@@ -163,6 +221,8 @@ void RenderPicture(QPainter& painter, const Drawing& drawing, const PictureText&
   }
   painter.setFont(footer);
   painter.drawText(layout.footerBaseline, ScreenText(text.footer));
+  if (!text.xUnit.empty())
+    PaintAxes(painter, drawing.scale(), text, layout.drawing, tickMetrics, pixelScale);
   painter.setPen(QPen(QColor(192, 192, 192), pixelScale));
   painter.drawRect(layout.drawing);
   RenderDrawing(painter, drawing, layout.drawing, pixelScale);

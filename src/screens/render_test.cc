@@ -86,6 +86,9 @@ TEST(SavePicture, PngSvgAndPdfFilesHoldThePicture) {
   EXPECT_TRUE(svgText.contains("M/V ORNEK"));
   EXPECT_TRUE(svgText.contains("/gemi/kalkis.tsk"));
   EXPECT_TRUE(svgText.contains("EN BUYUK YUK 8.00 t/m"));
+  // Ticked axes with their units around the drawing.
+  EXPECT_TRUE(svgText.contains(">Q (t/m)<")) << svgText.toStdString();
+  EXPECT_TRUE(svgText.contains(">100<"));
 
   // The same texts as the other formats: the drawing's caption and "AP"
   // lie outside its scale and stand in no picture.

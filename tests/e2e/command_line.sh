@@ -166,6 +166,37 @@ ls denetim | grep -q -i -v '\.tsk$' && fail "--check wrote files: $(ls denetim)"
 bare check4.out check4.err --check
 [[ $rc == 2 ]] || fail "--check without a path: exit status $rc"
 
+# Conditions side by side, written without a display: the picture in
+# every format where there are windows, the data as CSV in every build;
+# and the batch's station tables and summary as CSV.
+mkdir -p kosul
+cp "$source_dir/examples/Tarvelonda.TSK" kosul/kalkis.tsk
+sed 's/^58.0,  76.0,  1750.0, AMBAR 3/58.0,  76.0,  1100.0, AMBAR 3/' \
+  "$source_dir/examples/Tarvelonda.TSK" >kosul/varis.tsk
+for format in png svg pdf csv; do
+  bare compare.out compare.err --compare kosul --out "kosul/karsilastirma.$format"
+  if [[ $build_kind == nogui && $format != csv ]]; then
+    [[ $rc == 2 ]] || fail "--compare --out $format without windows: exit status $rc"
+    continue
+  fi
+  [[ $rc == 0 ]] || fail "--compare --out $format: exit status $rc: $(cat compare.err)"
+  [[ -s kosul/karsilastirma.$format ]] || fail "--compare --out $format: nothing written"
+done
+if [[ $build_kind == gui ]]; then
+  [[ $(head -c 4 kosul/karsilastirma.png | tail -c 3) == PNG ]] || fail "--compare: not a PNG"
+  grep -q "<svg" kosul/karsilastirma.svg || fail "--compare: not an SVG"
+  [[ $(head -c 5 kosul/karsilastirma.pdf) == %PDF- ]] || fail "--compare: not a PDF"
+fi
+[[ $(head -n 1 kosul/karsilastirma.csv) == $'GOREV_DOSYASI,KESIT,X_M,Q_T_M\r' ]] ||
+  fail "--compare csv header: '$(head -n 1 kosul/karsilastirma.csv)'"
+[[ $(grep -c . kosul/karsilastirma.csv) == 83 ]] || fail "--compare csv: $(grep -c . kosul/karsilastirma.csv) lines"
+ls kosul | grep -q -i '\.OUT$' && fail "--compare wrote result files"
+bare batchcsv.out batchcsv.err --batch --csv --summary ozet.csv kosul
+[[ $rc == 0 ]] || fail "--csv --summary: exit status $rc: $(cat batchcsv.err)"
+[[ $(grep -c . kosul/kalkis.csv) == 42 ]] || fail "--csv: kalkis.csv has $(grep -c . kosul/kalkis.csv) lines"
+[[ $(sed -n 2p ozet.csv) == "$out/kosul/kalkis.tsk,TAMAM,10175,41,"* ]] ||
+  fail "--summary: '$(sed -n 2p ozet.csv)'"
+
 # Without an argument the windows build needs a display; the build without
 # windows says that it has none.
 mkdir -p plain
