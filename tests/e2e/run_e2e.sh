@@ -139,6 +139,28 @@ finish 0 "result elsewhere"
 cmp -s "$dir/home/sonuc.OUT" "$source_dir/tests/data/example.OUT" ||
   fail "result elsewhere: sonuc.OUT differs from tests/data/example.OUT"
 
+# Two conditions side by side: the comparison window reads every curve's
+# value under the pointer.
+dir=$out/compare
+mkdir -p "$dir"
+cp "$source_dir/examples/Tarvelonda.TSK" "$dir/kalkis.tsk"
+sed 's/^58.0,  76.0,  1750.0, AMBAR 3/58.0,  76.0,  1100.0, AMBAR 3/' \
+  "$source_dir/examples/Tarvelonda.TSK" >"$dir/varis.tsk"
+start "$dir" --compare kalkis.tsk varis.tsk
+if id=$(wait_window 'KARSILASTIRMASI$'); then
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  xdotool mousemove --window "$id" $((WIDTH / 3)) $((HEIGHT / 2))
+  sleep 0.5
+  import -window "$id" "$out/compare.png"
+  dark=$(convert "$out/compare.png" -crop "600x16+0+4" -colorspace gray -threshold 50% -format '%[fx:mean]' info:)
+  awk -v m="$dark" 'BEGIN { exit !(m < 0.99) }' || fail "compare: no readout under the pointer ($dark)"
+else
+  fail "no comparison window"
+fi
+kill "$program_pid" 2>/dev/null
+wait "$program_pid" 2>/dev/null
+program_pid=
+
 # No task file: an error report, exit status 1, no result file.
 dir=$out/missing
 mkdir -p "$dir"
