@@ -8,6 +8,7 @@
 #include "run/check.h"
 #include "run/command_line.h"
 #include "run/compare.h"
+#include "screens/picture_screens.h"
 
 namespace {
 
@@ -50,8 +51,13 @@ int main(int argc, char** argv) {
     case Mode::kExit:
       return cl.exitStatus;
     case Mode::kBatch: {
-      const BatchOptions options{cl.jobs, nullptr, cl.stationCsv, cl.summary};
-      if (!cl.graph.empty()) return RunBatchWithPictures(cl.paths, options, cl.graph);
+      BatchOptions options{cl.jobs, nullptr, cl.stationCsv, cl.summary};
+      // SVG pictures need no toolkit; PNG and PDF are painted with Qt.
+      SvgPictureWriter svg;
+      if (cl.graph == svg.extension()) options.pictures = &svg;
+      if (!cl.graph.empty() && !options.pictures) {
+        return RunBatchWithPictures(cl.paths, options, cl.graph);
+      }
       return RunBatch(cl.paths, std::cout, std::cerr, options);
     }
     case Mode::kCheck:

@@ -13,8 +13,8 @@ int RunWithWindows(const std::filesystem::path&, bool, bool) {
 
 int RunBatchWithPictures(const std::vector<std::filesystem::path>&, BatchOptions,
                          const std::string&) {
-  std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; GRAFIK RESMI CIZEMEZ (--graph). "
-               "SONUC DOSYALARI ICIN --graph OLMADAN CALISTIRIN"
+  std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; GRAFIGI YALNIZ SVG OLARAK CIZER "
+               "(--graph svg)"
             << std::endl;
   return 2;
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/output_file.h"
+#include "screens/canvas.h"
 #include "screens/drawing.h"
 #include "screens/drawing_screens.h"
 #include "screens/readout.h"
@@ -56,6 +58,17 @@ class PictureWriter {
   // Throws Error when the file cannot be written.
   virtual void Write(const Drawing& drawing, const PictureText& text,
                      const std::filesystem::path& path) = 0;
+};
+
+// SVG pictures, written by the program itself: in every build, with or
+// without windows.
+class SvgPictureWriter : public PictureWriter {
+ public:
+  const char* extension() const override { return "svg"; }
+  void Write(const Drawing& drawing, const PictureText& text,
+             const std::filesystem::path& path) override {
+    WriteWholeFile(path, PictureSvg(drawing, text), "RESIM");
+  }
 };
 
 }  // namespace tarvelonda

@@ -79,6 +79,13 @@ TEST(SavePicture, PngSvgAndPdfFilesHoldThePicture) {
   SavePicture(*screens.graph, screens.graphText, base + ".SVG");
   QSvgRenderer svg(QString::fromStdString(base + ".SVG"));
   EXPECT_TRUE(svg.isValid());
+  QImage drawn(svg.defaultSize(), QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  {
+    QPainter painter(&drawn);
+    svg.render(&painter);
+  }
+  EXPECT_TRUE(ShowsCurveColour(drawn));
   QFile svgFile(QString::fromStdString(base + ".SVG"));
   ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
   const QByteArray svgText = svgFile.readAll();

@@ -70,14 +70,14 @@ grep -q "^HATA: GOREV DOSYASI '$out/kosullar/kisa.tsk', SATIR 31: " batch.err ||
   fail "batch: error line '$(cat batch.err)'"
 
 # Graphs drawn by batch mode beside the result files, with no display at
-# all; the build without windows says it cannot draw them.
+# all; the build without windows draws SVG only, and says so for the rest.
 mkdir -p resim
 cp "$source_dir/examples/Tarvelonda.TSK" resim/kalkis.tsk
 for format in png svg pdf; do
   bare graph.out graph.err --batch --graph "$format" resim/kalkis.tsk
-  if [[ $build_kind == nogui ]]; then
+  if [[ $build_kind == nogui && $format != svg ]]; then
     [[ $rc == 2 ]] || fail "--graph $format without windows: exit status $rc"
-    grep -q "GRAFIK RESMI CIZEMEZ" graph.err || fail "--graph without windows: '$(cat graph.err)'"
+    grep -q "YALNIZ SVG" graph.err || fail "--graph without windows: '$(cat graph.err)'"
     [[ -e resim/kalkis.$format ]] && fail "--graph without windows: a picture was written"
     continue
   fi
@@ -88,7 +88,7 @@ for format in png svg pdf; do
   cmp -s resim/kalkis.OUT "$source_dir/tests/data/example.OUT" || fail "--graph $format: report differs"
   case $format in
     png) magic=$(head -c 4 resim/kalkis.png | tail -c 3) && [[ $magic == PNG ]] ;;
-    svg) grep -q "<svg" resim/kalkis.svg ;;
+    svg) grep -q "<svg" resim/kalkis.svg && grep -q ">Q (t/m)</text>" resim/kalkis.svg ;;
     pdf) [[ $(head -c 5 resim/kalkis.pdf) == %PDF- ]] ;;
   esac || fail "--graph $format: resim/kalkis.$format is not a $format file"
 done

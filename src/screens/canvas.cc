@@ -1,0 +1,184 @@
+#include "screens/canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "screens/comparison.h"
+#include "screens/display_text.h"
+
+namespace tarvelonda {
+
+namespace {
+
+constexpr double kHeaderPoints = 11;
+constexpr double kFooterPoints = 9;
+constexpr double kMarginPixels = 24;
+
+const Rgb kBlack{0, 0, 0};
+const Rgb kWhite{255, 255, 255};
+const Rgb kFrame{192, 192, 192};
+const Rgb kGrid{232, 232, 232};
+const Rgb kInk{60, 60, 60};
+
+TextFace Face(const std::string& family, double points) {
+  return {family, points > 0 ? points : 8};
+}
+
+// Ticks at round numbers of the user scale, with their numbers and units
+// outside the drawing, and a light grid behind it.
+void PaintAxes(Canvas& canvas, const UserScale& scale, const PictureText& text, const Box& area,
+               double pixelScale) {
+  const TextFace face = Face("", kFooterPoints);
+  const TextMeasures m = canvas.Measures(face);
+  const Ticks xs =
+      NiceTicks(std::min(scale.left, scale.right), std::max(scale.left, scale.right), 10);
+  const Ticks ys =
+      NiceTicks(std::min(scale.bottom, scale.top), std::max(scale.bottom, scale.top), 6);
+  double px = 0, py = 0;
+  for (double v : xs.values) {
+    if (!MapToBox(scale, v, scale.bottom, area, px, py)) continue;
+    canvas.Line(px, area.top, px, area.bottom(), kGrid, pixelScale);
+    canvas.Line(px, area.bottom(), px, area.bottom() + 4 * pixelScale, kInk, pixelScale);
+    const std::string label = TickLabel(v, xs.decimals);
+    canvas.Text(px - canvas.TextWidth(label, face) / 2, area.bottom() + 5 * pixelScale + m.ascent,
+                label, face, kInk);
+  }
+  for (double v : ys.values) {
+    if (!MapToBox(scale, scale.left, v, area, px, py)) continue;
+    canvas.Line(area.left, py, area.right(), py, kGrid, pixelScale);
+    canvas.Line(area.left - 4 * pixelScale, py, area.left, py, kInk, pixelScale);
+    const std::string label = TickLabel(v, ys.decimals);
+    canvas.Text(area.left - 6 * pixelScale - canvas.TextWidth(label, face),
+                py + (m.ascent - m.descent) / 2, label, face, kInk);
+  }
+  const std::string xUnit = DisplayText(text.xUnit), yUnit = DisplayText(text.yUnit);
+  canvas.Text(area.left + area.width / 2 - canvas.TextWidth(xUnit, face) / 2,
+              area.bottom() + 6 * pixelScale + m.lineSpacing + m.ascent, xUnit, face, kInk);
+  canvas.Text(area.left - canvas.TextWidth(yUnit, face) / 2, area.top - m.descent - 2 * pixelScale,
+              yUnit, face, kInk);
+}
+
+}  // namespace
+
+Rgb PaletteRgb(int index) {
+  static const Rgb kPalette[16] = {
+      {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0}, {128, 0, 128},
+      {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},     {0, 255, 0}, {0, 255, 255},
+      {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255},
+  };
+  return kPalette[index & 15];
+}
+
+bool MapToBox(const UserScale& s, double x, double y, const Box& area, double& px, double& py) {
+  const double ux = (x - s.left) / (s.right - s.left) * area.width;
+  const double uy = (y - s.top) / (s.bottom - s.top) * area.height;
+  if (!std::isfinite(ux) || !std::isfinite(uy)) return false;
+  // Keep far-off points within what the paint engines handle well.
+  const double limit = 1e6 + std::max(area.width, area.height);
+  px = area.left + std::clamp(ux, -limit, limit);
+  py = area.top + std::clamp(uy, -limit, limit);
+  return true;
+}
+
+bool ClipToBox(double& x1, double& y1, double& x2, double& y2, const Box& r) {
+  const double dx = x2 - x1, dy = y2 - y1;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - r.left, r.right() - x1, y1 - r.top, r.bottom() - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  const double sx = x1, sy = y1;
+  x1 = sx + dx * t0;
+  y1 = sy + dy * t0;
+  x2 = sx + dx * t1;
+  y2 = sy + dy * t1;
+  return true;
+}
+
+void PaintDrawing(Canvas& canvas, const Drawing& drawing, const Box& area, double pixelScale) {
+  canvas.Clip(area);
+  for (const DrawnItem& item : drawing.items()) {
+    double x1 = 0, y1 = 0;
+    if (!MapToBox(item.scale, item.x1, item.y1, area, x1, y1)) continue;
+    if (!item.isText) {
+      double x2 = 0, y2 = 0;
+      if (!MapToBox(item.scale, item.x2, item.y2, area, x2, y2)) continue;
+      if (!ClipToBox(x1, y1, x2, y2, area)) continue;
+      canvas.Line(x1, y1, x2, y2, PaletteRgb(item.colour), item.width * pixelScale);
+      continue;
+    }
+    // The text's upper left corner stands at its position.
+    const TextFace face = Face(DisplayText(item.fontName), item.fontSize);
+    const TextMeasures m = canvas.Measures(face);
+    const std::string shown = DisplayText(item.text);
+    const double top = y1 + item.lineIndex * m.lineSpacing;
+    if (!area.Contains({x1, top, canvas.TextWidth(shown, face), m.height()})) continue;
+    canvas.Text(x1, top + m.ascent, shown, face, PaletteRgb(item.colour));
+  }
+  canvas.Unclip();
+}
+
+PictureLayout LayOutPicture(Canvas& canvas, const PictureText& text, const Box& page,
+                            double pixelScale) {
+  PictureLayout layout;
+  const TextMeasures header = canvas.Measures(Face("", kHeaderPoints));
+  const TextMeasures footer = canvas.Measures(Face("", kFooterPoints));
+  const double margin = kMarginPixels * pixelScale;
+  layout.left = page.left + margin;
+  double y = page.top + margin;
+  for (size_t i = 0; i < text.header.size(); ++i) {
+    layout.headerBaselines.push_back(y + header.ascent);
+    y += header.lineSpacing;
+  }
+  y += margin / 2;
+  const double footerTop = page.bottom() - margin - footer.height();
+  layout.drawing = {page.left + margin, y, page.width - 2 * margin, footerTop - margin / 2 - y};
+  if (!text.xUnit.empty()) {
+    // Room for the numbers of the axes: left of the drawing and, with the
+    // unit, below it; the unit of the values above it.
+    const double left = canvas.TextWidth("-00000.0", Face("", kFooterPoints)) + 8 * pixelScale;
+    layout.drawing.left += left;
+    layout.drawing.width -= left;
+    layout.drawing.top += footer.lineSpacing;
+    layout.drawing.height -= 3.5 * footer.lineSpacing;
+  }
+  layout.footerBaseline = footerTop + footer.ascent;
+  return layout;
+}
+
+void PaintPicture(Canvas& canvas, const Drawing& drawing, const PictureText& text, const Box& page,
+                  double pixelScale) {
+  canvas.Fill(page, kWhite);
+  const PictureLayout layout = LayOutPicture(canvas, text, page, pixelScale);
+  for (size_t i = 0; i < text.header.size(); ++i) {
+    canvas.Text(layout.left, layout.headerBaselines[i], DisplayText(text.header[i]),
+                Face("", kHeaderPoints), kBlack);
+  }
+  canvas.Text(layout.left, layout.footerBaseline, DisplayText(text.footer), Face("", kFooterPoints),
+              kBlack);
+  if (!text.xUnit.empty()) PaintAxes(canvas, drawing.scale(), text, layout.drawing, pixelScale);
+  const Box& d = layout.drawing;
+  for (const auto& [x1, y1, x2, y2] :
+       {std::array<double, 4>{d.left, d.top, d.right(), d.top},
+        std::array<double, 4>{d.right(), d.top, d.right(), d.bottom()},
+        std::array<double, 4>{d.right(), d.bottom(), d.left, d.bottom()},
+        std::array<double, 4>{d.left, d.bottom(), d.left, d.top}}) {
+    canvas.Line(x1, y1, x2, y2, kFrame, pixelScale);
+  }
+  PaintDrawing(canvas, drawing, d, pixelScale);
+}
+
+}  // namespace tarvelonda

@@ -1,0 +1,101 @@
+// One layout, several canvases: a drawing record and a saved picture
+// (header, frame, axes, footer) laid out once, free of any toolkit, and
+// painted through a small canvas interface that Qt, an SVG writer and
+// (later) Windows GDI each implement.
+#pragma once
+
+#include <string>
+
+#include "screens/drawing.h"
+#include "screens/readout.h"
+
+namespace tarvelonda {
+
+struct Rgb {
+  int red = 0, green = 0, blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The standard 16-colour palette.
+Rgb PaletteRgb(int index);
+
+struct Box {
+  double left = 0, top = 0, width = 0, height = 0;
+  double right() const { return left + width; }
+  double bottom() const { return top + height; }
+  bool Contains(const Box& b) const {
+    return b.left >= left && b.top >= top && b.right() <= right() && b.bottom() <= bottom();
+  }
+};
+
+struct TextFace {
+  std::string family;  // empty: the toolkit's usual face
+  double points = 8;
+};
+
+// A font's measures on a canvas, in its units.
+struct TextMeasures {
+  double ascent = 0, descent = 0, lineSpacing = 0;
+  double height() const { return ascent + descent; }
+};
+
+// Where a drawing is painted: device units (pixels of the picture).
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual void Fill(const Box& box, Rgb colour) = 0;
+  // A straight line; `width` in device units, with round ends.
+  virtual void Line(double x1, double y1, double x2, double y2, Rgb colour, double width) = 0;
+  // UTF-8 text whose baseline starts at (x, baseline).
+  virtual void Text(double x, double baseline, const std::string& utf8, const TextFace& face,
+                    Rgb colour) = 0;
+  virtual TextMeasures Measures(const TextFace& face) = 0;
+  virtual double TextWidth(const std::string& utf8, const TextFace& face) = 0;
+  // Keeps what follows within `box` (the round ends of clipped lines),
+  // until the clip is lifted.
+  virtual void Clip(const Box& box) = 0;
+  virtual void Unclip() = 0;
+};
+
+// Where (x, y) of the scale lands in `area`, or false when the scale has
+// no width or no height. Far-off points are kept within a range that
+// every canvas handles.
+bool MapToBox(const UserScale& scale, double x, double y, const Box& area, double& px, double& py);
+
+// Cuts the segment to the part inside `box` (Liang-Barsky); false when
+// none of it is inside. Every canvas then shows the same part of a line,
+// whether or not it clips by itself.
+bool ClipToBox(double& x1, double& y1, double& x2, double& y2, const Box& box);
+
+// Paints the drawing so that its user scale spans `area`. `pixelScale` is
+// the canvas's units per screen pixel: line widths are given in screen
+// pixels, fonts in points. A text is shown only where it lies wholly inside
+// the area, so that every canvas shows the same texts.
+void PaintDrawing(Canvas& canvas, const Drawing& drawing, const Box& area, double pixelScale);
+
+// Where the parts of a saved picture stand on its page.
+struct PictureLayout {
+  Box drawing;
+  std::vector<double> headerBaselines;  // x is the left margin
+  double left = 0;
+  double footerBaseline = 0;
+};
+PictureLayout LayOutPicture(Canvas& canvas, const PictureText& text, const Box& page,
+                            double pixelScale);
+
+// A picture that says what it shows: header lines above the drawing, the
+// footer below it, ticked axes with units and a light grid around it when
+// the text names units, on a white page.
+void PaintPicture(Canvas& canvas, const Drawing& drawing, const PictureText& text, const Box& page,
+                  double pixelScale);
+
+// The picture as an SVG document of the standard size, written by the
+// program itself (so in every build).
+std::string PictureSvg(const Drawing& drawing, const PictureText& text);
+
+// The size of a saved picture's page in screen pixels; images are drawn at
+// twice that.
+constexpr double kPicturePageWidth = 1648;
+constexpr double kPicturePageHeight = 1168;
+
+}  // namespace tarvelonda
