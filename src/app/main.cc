@@ -4,6 +4,7 @@
 #include "app/start_windows.h"
 #include "base/error.h"
 #include "base/output_file.h"
+#include "base/path_text.h"
 #include "run/batch.h"
 #include "run/check.h"
 #include "run/command_line.h"
@@ -32,8 +33,8 @@ int Compare(const tarvelonda::CommandLine& cl) {
     for (const Condition& c : conditions) {
       if (!cl.out.empty() && std::filesystem::exists(cl.out) &&
           std::filesystem::equivalent(cl.out, c.path)) {
-        std::cerr << "HATA: RESIM '" << cl.out.string() << "' YAZILMADI: BU DOSYA BIR GOREV DOSYASI"
-                  << std::endl;
+        std::cerr << "HATA: RESIM '" << PathUtf8(cl.out)
+                  << "' YAZILMADI: BU DOSYA BIR GOREV DOSYASI" << std::endl;
         return 1;
       }
     }
@@ -46,7 +47,12 @@ int Compare(const tarvelonda::CommandLine& cl) {
 
 int main(int argc, char** argv) {
   using namespace tarvelonda;
-  const CommandLine cl = ParseCommandLine(argc, argv, std::cout, std::cerr);
+  // The arguments as UTF-8, whatever the system gave.
+  const std::vector<std::string> args = Utf8Arguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& a : args) pointers.push_back(a.c_str());
+  const CommandLine cl =
+      ParseCommandLine(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr);
   switch (cl.mode) {
     case Mode::kExit:
       return cl.exitStatus;

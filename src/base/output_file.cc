@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/file_kind.h"
+#include "base/path_text.h"
 
 namespace tarvelonda {
 
@@ -45,8 +46,8 @@ void RefuseOverwritingTask(const std::filesystem::path& output, const std::files
   // equivalent() compares the files themselves (device and inode, or the
   // file index on Windows), so a link or another spelling is caught too.
   if (std::filesystem::equivalent(output, task, ec) && !ec) {
-    throw Error(what + " '" + output.string() +
-                "' YAZILMADI: BU DOSYA GOREV DOSYASININ KENDISI ('" + task.string() + "')");
+    throw Error(what + " '" + PathUtf8(output) +
+                "' YAZILMADI: BU DOSYA GOREV DOSYASININ KENDISI ('" + PathUtf8(task) + "')");
   }
 }
 
@@ -54,19 +55,19 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
                     const std::string& what) {
   const std::string kind = NotRegularFile(path);
   if (!kind.empty()) {
-    throw Error(what + " '" + path.string() + "' YAZILAMADI: BU AD " + kind +
+    throw Error(what + " '" + PathUtf8(path) + "' YAZILAMADI: BU AD " + kind +
                 "; SIRADAN BIR DOSYA OLMALI");
   }
   errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::out | std::ios::trunc);
   if (!out)
-    throw Error(what + " '" + path.string() + "' OLUSTURULAMADI: " + LastSystemReason(path));
+    throw Error(what + " '" + PathUtf8(path) + "' OLUSTURULAMADI: " + LastSystemReason(path));
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.flush();
-  if (!out) throw Error(what + " '" + path.string() + "' YAZILAMADI: " + LastSystemReason(path));
+  if (!out) throw Error(what + " '" + PathUtf8(path) + "' YAZILAMADI: " + LastSystemReason(path));
   out.close();
   if (out.fail())
-    throw Error(what + " '" + path.string() + "' YAZILAMADI: " + LastSystemReason(path));
+    throw Error(what + " '" + PathUtf8(path) + "' YAZILAMADI: " + LastSystemReason(path));
 }
 
 }  // namespace tarvelonda

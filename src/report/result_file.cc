@@ -6,6 +6,7 @@
 #include "base/file_kind.h"
 #include "base/format.h"
 #include "base/output_file.h"
+#include "base/path_text.h"
 
 namespace tarvelonda {
 
@@ -30,7 +31,7 @@ void Flush(ResultFile& file) {
   errno = 0;
   file.stream.flush();
   if (!file.stream) {
-    throw Error("SONUC DOSYASI '" + file.path.string() +
+    throw Error("SONUC DOSYASI '" + PathUtf8(file.path) +
                 "' YAZILAMADI: " + LastSystemReason(file.path));
   }
 }
@@ -110,13 +111,13 @@ void CreateResultFile(const std::filesystem::path& path, ResultFile& file) {
   // link to an ordinary file is written through.
   const std::string kind = NotRegularFile(path);
   if (!kind.empty()) {
-    throw Error("SONUC DOSYASI '" + path.string() + "' OLUSTURULAMADI: BU AD " + kind +
+    throw Error("SONUC DOSYASI '" + PathUtf8(path) + "' OLUSTURULAMADI: BU AD " + kind +
                 "; SIRADAN BIR DOSYA OLMALI");
   }
   errno = 0;
   file.stream.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
   if (!file.stream) {
-    throw Error("SONUC DOSYASI '" + path.string() + "' OLUSTURULAMADI: " + LastSystemReason(path));
+    throw Error("SONUC DOSYASI '" + PathUtf8(path) + "' OLUSTURULAMADI: " + LastSystemReason(path));
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "base/format.h"
 #include "base/output_file.h"
+#include "base/path_text.h"
 #include "run/csv.h"
 #include "run/run.h"
 #include "run/task_paths.h"
@@ -64,14 +65,14 @@ using Target = NamedTask;
 // "HATA: <task>: <message>", naming the task once: most messages about a
 // task's file already name it.
 std::string FailureLine(const std::filesystem::path& task, const std::string& message) {
-  const std::string name = task.string();
+  const std::string name = PathUtf8(task);
   if (!name.empty() && message.find(name) != std::string::npos) return "HATA: " + message;
   return "HATA: " + name + ": " + message;
 }
 
 // "UYARI: <task>:<line>: <message>" (or NOT), one line.
 std::string FindingOnItsLine(const std::filesystem::path& task, const Finding& f) {
-  std::string text = std::string(LevelWord(f.level)) + ": " + task.string();
+  std::string text = std::string(LevelWord(f.level)) + ": " + PathUtf8(task);
   if (f.line > 0) text += ":" + std::to_string(f.line);
   return text + ": " + f.message;
 }
@@ -80,7 +81,7 @@ std::string FindingOnItsLine(const std::filesystem::path& task, const Finding& f
 // leaves its numbers empty.
 std::string SummaryRow(const std::filesystem::path& task, const DistributionResult* r,
                        const RunReport& report, const std::string& message) {
-  std::vector<std::string> fields = {CsvField(task.string()), r ? kDone : kFailed};
+  std::vector<std::string> fields = {CsvField(PathUtf8(task)), r ? kDone : kFailed};
   if (r) {
     const auto high = std::max_element(r->stationQ.begin(), r->stationQ.end());
     const size_t at = static_cast<size_t>(high - r->stationQ.begin());
@@ -242,7 +243,7 @@ std::string BatchLine(const std::filesystem::path& task, const DistributionResul
   line.append(5 - line.size(), ' ');
   for (const Column& c : kColumns) AppendRight(line, r ? c.text(*r) : "-", c.width);
   line += ' ';
-  line += task.string();
+  line += PathUtf8(task);
   return line;
 }
 

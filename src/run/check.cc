@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "base/error.h"
+#include "base/path_text.h"
 #include "check/findings.h"
 #include "run/run.h"
 #include "run/task_file.h"
@@ -53,7 +54,7 @@ int RunCheck(const std::vector<std::filesystem::path>& names, std::ostream& out,
       }
     }
     for (const Finding& f : found) {
-      out << FindingLine(named.paths.task.string(), f) << '\n';
+      out << FindingLine(PathUtf8(named.paths.task), f) << '\n';
       if (f.level == Level::kError || (strict && f.level == Level::kWarning)) status = 1;
     }
   }

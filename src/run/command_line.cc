@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/path_text.h"
 #include "run/batch.h"
 #include "run/task_paths.h"
 #include "screens/picture_formats.h"
@@ -155,7 +156,7 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
        "--compare; --batch, --check YA DA --open ILE BIRLIKTE KULLANILAMAZ"},
       {o.compare && o.paths.empty(), "--compare EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
       {!o.compare && !o.out.empty(), "--out YALNIZ --compare ILE GECERLI"},
-      {!o.out.empty() && !PictureFormatFor(std::filesystem::path(o.out).extension().string()) &&
+      {!o.out.empty() && !PictureFormatFor(PathUtf8(std::filesystem::path(o.out).extension())) &&
            std::filesystem::path(o.out).extension() != ".csv",
        "--out ICIN UZANTI .png, .svg, .pdf YA DA .csv OLMALI, '" + o.out + "' BULUNDU"},
       {o.jobs < 0, "--jobs ICIN 0 YA DA DAHA BUYUK BIR TAM SAYI GEREKLI"},
@@ -172,7 +173,7 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
   }
   for (const std::string& p : o.paths) {
     std::error_code ec;
-    if (!std::filesystem::exists(p, ec)) return "YOL BULUNAMADI: '" + p + "'";
+    if (!std::filesystem::exists(PathFromUtf8(p), ec)) return "YOL BULUNAMADI: '" + p + "'";
   }
   return "";
 }
@@ -226,16 +227,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
             : o.compare ? Mode::kCompare
             : o.batch   ? Mode::kBatch
                         : Mode::kWindows;
-  cl.out = o.out;
+  cl.out = PathFromUtf8(o.out);
   cl.strict = o.strict;
   cl.stationCsv = o.csv;
-  cl.summary = o.summary;
+  cl.summary = PathFromUtf8(o.summary);
   cl.exitStatus = 0;
   cl.jobs = o.jobs;
   cl.qtNotes = o.debug;
   cl.choose = o.open && o.paths.empty();
   if (!o.graph.empty()) cl.graph = PictureFormatFor(o.graph)->name;
-  cl.paths.assign(o.paths.begin(), o.paths.end());
+  for (const std::string& p : o.paths) cl.paths.push_back(PathFromUtf8(p));
   return cl;
 }
 

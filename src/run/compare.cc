@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "base/error.h"
+#include "base/path_text.h"
 #include "check/findings.h"
 #include "run/csv.h"
 #include "run/run.h"
@@ -15,7 +16,7 @@ std::vector<Condition> CalculateConditions(const std::vector<std::filesystem::pa
                                            std::ostream& err, bool& failed) {
   std::vector<Condition> conditions;
   for (const NamedTask& named : TasksNamed(names)) {
-    const std::string path = named.paths.task.string();
+    const std::string path = PathUtf8(named.paths.task);
     try {
       if (!named.failure.empty()) throw Error(named.failure);
       ReadTrace trace;

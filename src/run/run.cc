@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/output_file.h"
+#include "base/path_text.h"
 #include "check/findings.h"
 #include "report/result_file.h"
 #include "run/task_file.h"
@@ -59,7 +60,7 @@ std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPath
 
   ResultFile file;
   OpenResultFile(screens, paths, file);
-  screens.DescribeRun(task.title, paths.task.string(), paths.result.string());
+  screens.DescribeRun(task.title, PathUtf8(paths.task), PathUtf8(paths.result));
   WriteInputSection(file, task);
 
   screens.DescribeFindings(before);
@@ -75,11 +76,12 @@ std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPath
       " " + std::to_string(task.stationCount) + " KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)";
   DrawDistributionGraph(screens, result.stationX, result.stationQ, caption);
 
-  screens.AskText("PROGRAM CALISMASI TAMAMLANDI.SONUCLAR  '" + paths.result.string() +
+  screens.AskText("PROGRAM CALISMASI TAMAMLANDI.SONUCLAR  '" + PathUtf8(paths.result) +
                       "'  DOSYASINA YAZILDI. BITIRMEK ICIN 'ENTER' TUSUNA BASINIZ.",
                   "PROGRAM SONU", "", 9000, 8500);
   file.stream.close();
-  if (file.stream.fail()) throw Error("SONUC DOSYASI '" + paths.result.string() + "' KAPATILAMADI");
+  if (file.stream.fail())
+    throw Error("SONUC DOSYASI '" + PathUtf8(paths.result) + "' KAPATILAMADI");
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/file_kind.h"
 #include "base/format.h"
+#include "base/path_text.h"
 
 namespace tarvelonda {
 
@@ -305,7 +306,7 @@ TaskData ParseTaskText(std::string_view text, const std::string& fileName, ReadT
 }
 
 TaskData ReadTaskFile(const std::filesystem::path& path, ReadTrace* trace) {
-  const std::string name = path.string();
+  const std::string name = PathUtf8(path);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) throw Error("GOREV DOSYASI '" + name + "' BULUNAMADI");
   // Only an ordinary file is read: a pipe or a device could keep the run

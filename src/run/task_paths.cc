@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/path_text.h"
 
 namespace tarvelonda {
 
@@ -49,8 +50,8 @@ TaskPaths PathsFor(const std::filesystem::path& target) {
     return {PathInDirectory(path, kTaskFileName), PathInDirectory(path, kResultFileName)};
   }
   // On a file system that ignores case "x.out" is the result "x.OUT" too.
-  if (SameLetters(path.extension().string(), kResultExtension)) {
-    throw Error("GOREV DOSYASI '" + path.string() + "' SONUC DOSYASI UZANTISI (" +
+  if (SameLetters(PathUtf8(path.extension()), kResultExtension)) {
+    throw Error("GOREV DOSYASI '" + PathUtf8(path) + "' SONUC DOSYASI UZANTISI (" +
                 kResultExtension + ") TASIYOR; SONUC ONUN UZERINE YAZILIRDI");
   }
   std::filesystem::path result = path;
@@ -64,13 +65,13 @@ std::vector<std::filesystem::path> TaskFilesIn(const std::filesystem::path& fold
   std::error_code ec;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code kind;
-    if (SameLetters(it->path().extension().string(), ".TSK") && it->is_regular_file(kind)) {
+    if (SameLetters(PathUtf8(it->path().extension()), ".TSK") && it->is_regular_file(kind)) {
       files.push_back(it->path());
     }
   }
-  if (ec) throw Error("KLASOR '" + dir.string() + "' OKUNAMADI (" + ec.message() + ")");
+  if (ec) throw Error("KLASOR '" + PathUtf8(dir) + "' OKUNAMADI (" + ec.message() + ")");
   if (files.empty()) {
-    throw Error("KLASOR '" + dir.string() + "' ICINDE GOREV DOSYASI (*.TSK) YOK");
+    throw Error("KLASOR '" + PathUtf8(dir) + "' ICINDE GOREV DOSYASI (*.TSK) YOK");
   }
   std::sort(files.begin(), files.end());
   return files;

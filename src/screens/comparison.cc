@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/format.h"
+#include "base/path_text.h"
 #include "screens/display_text.h"
 
 namespace tarvelonda {
@@ -79,7 +80,7 @@ std::pair<double, double> Highest(const Condition& c) {
 namespace {
 
 std::string FileName(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
+  return PathUtf8(std::filesystem::path(path).filename());
 }
 
 }  // namespace

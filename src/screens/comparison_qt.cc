@@ -28,6 +28,7 @@
 #include "base/error.h"
 #include "base/format.h"
 #include "base/output_file.h"
+#include "base/path_text.h"
 #include "screens/picture_formats.h"
 #include "screens/qt_screens.h"
 
@@ -265,8 +266,8 @@ QImage ComparisonImage(const std::vector<Condition>& conditions) {
 }
 
 void SaveComparison(const std::vector<Condition>& conditions, const std::filesystem::path& path) {
-  const PictureFormat* format = PictureFormatFor(path.extension().string());
-  const std::string name = path.string();
+  const PictureFormat* format = PictureFormatFor(PathUtf8(path.extension()));
+  const std::string name = PathUtf8(path);
   if (!format) throw Error("RESIM '" + name + "' YAZILAMADI: UZANTI .png, .svg YA DA .pdf OLMALI");
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "base/path_text.h"
+
 namespace tarvelonda {
 
 namespace {
@@ -89,8 +91,8 @@ std::filesystem::path RecordingScreens::ChooseResultFile(const std::filesystem::
     chosen = resultChoices.front();
     resultChoices.pop_front();
   }
-  log.push_back("ChooseResultFile [" + refused.string() + "] [" + reason + "] -> [" +
-                chosen.string() + "]");
+  log.push_back("ChooseResultFile [" + PathUtf8(refused) + "] [" + reason + "] -> [" +
+                PathUtf8(chosen) + "]");
   return chosen;
 }
 

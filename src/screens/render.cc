@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "base/format.h"
 #include "base/output_file.h"
+#include "base/path_text.h"
 #include "screens/canvas.h"
 #include "screens/comparison.h"
 #include "screens/display_text.h"
@@ -119,8 +120,8 @@ QImage PictureImage(const Drawing& drawing, const PictureText& text) {
 
 void SavePicture(const Drawing& drawing, const PictureText& text,
                  const std::filesystem::path& path) {
-  const PictureFormat* format = PictureFormatFor(path.extension().string());
-  const std::string name = path.string();
+  const PictureFormat* format = PictureFormatFor(PathUtf8(path.extension()));
+  const std::string name = PathUtf8(path);
   if (!format) {
     throw Error("RESIM '" + name + "' YAZILAMADI: UZANTI .png, .svg YA DA .pdf OLMALI");
   }

@@ -76,6 +76,23 @@ cmp -s "$out/windows/ornek_lf.OUT" "$source_dir/tests/data/example.OUT" || fail 
 tr -d '\r' <"$out/windows.err" | grep -q "^HATA: GOREV DOSYASI '[A-Z]:\\\\.*\\\\bozuk.tsk', SATIR 24: HESAP ARALIGI BITISI ICIN SAYI BEKLENIYORDU, 'ABC' BULUNDU$" ||
   fail "error message: $(tr -d '\r' <"$out/windows.err" | grep bozuk)"
 
+# A folder with Turkish letters, as a user name on Windows has them: the
+# command line read as UTF-16, the path made from wide text, and UTF-8 in
+# the summary. Wine reads its Unix command line in the locale's encoding.
+mkdir -p "$out/windows/Şükrü"
+cp "$source_dir/examples/Tarvelonda.TSK" "$out/windows/Şükrü/kalkış.tsk"
+(cd "$out/windows" && LANG=C.UTF-8 wine "$win_build/tarvelonda.exe" --batch --graph svg --csv \
+  "Şükrü/kalkış.tsk" >../turkish.raw 2>../turkish.err)
+tr -d '\r' <"$out/turkish.raw" >"$out/turkish.out"
+grep -q "^TAMAM     10175.00    41      61.901       3 [A-Z]:\\\\.*\\\\Şükrü\\\\kalkış.tsk$" "$out/turkish.out" ||
+  fail "Turkish path: '$(cat "$out/turkish.out")' '$(tr -d '\r' <"$out/turkish.err")'"
+cmp -s "$out/windows/Şükrü/kalkış.OUT" "$source_dir/tests/data/example.OUT" || fail "Turkish path: report differs"
+grep -q ">Q (t/m)</text>" "$out/windows/Şükrü/kalkış.svg" || fail "Turkish path: no SVG graph"
+[[ -s "$out/windows/Şükrü/kalkış.csv" ]] || fail "Turkish path: no station table"
+(cd "$out/windows" && LANG=C.UTF-8 wine "$win_build/tarvelonda.exe" --check "Şükrü" >../check.raw 2>&1)
+tr -d '\r' <"$out/check.raw" | grep -q "Şükrü\\\\kalkış.tsk:24: UYARI: EGRININ AGIRLIK MERKEZI" ||
+  fail "--check under Wine: '$(tr -d '\r' <"$out/check.raw")'"
+
 if ((failures > 0)); then
   echo "$failures Windows check(s) failed; files in $out"
   exit 1
