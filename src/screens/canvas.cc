@@ -131,6 +131,33 @@ void PaintDrawing(Canvas& canvas, const Drawing& drawing, const Box& area, doubl
   canvas.Unclip();
 }
 
+std::vector<std::string> WrapText(Canvas& canvas, const std::string& utf8, const TextFace& face,
+                                  double width) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= utf8.size()) {
+    const size_t end = std::min(utf8.find('\n', start), utf8.size());
+    std::string line;
+    size_t word = start;
+    while (word < end) {
+      size_t next = utf8.find(' ', word);
+      next = next == std::string::npos || next > end ? end : next;
+      const std::string piece = utf8.substr(word, next - word);
+      const std::string longer = line.empty() ? piece : line + " " + piece;
+      if (!line.empty() && canvas.TextWidth(longer, face) > width) {
+        lines.push_back(line);
+        line = piece;
+      } else {
+        line = longer;
+      }
+      word = next + 1;
+    }
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
 PictureLayout LayOutPicture(Canvas& canvas, const PictureText& text, const Box& page,
                             double pixelScale) {
   PictureLayout layout;

@@ -73,6 +73,12 @@ bool ClipToBox(double& x1, double& y1, double& x2, double& y2, const Box& box);
 // the area, so that every canvas shows the same texts.
 void PaintDrawing(Canvas& canvas, const Drawing& drawing, const Box& area, double pixelScale);
 
+// The text broken at blanks into lines no wider than `width`; a word
+// wider than that stands alone on its line. Line ends in the text are
+// kept.
+std::vector<std::string> WrapText(Canvas& canvas, const std::string& utf8, const TextFace& face,
+                                  double width);
+
 // Where the parts of a saved picture stand on its page.
 struct PictureLayout {
   Box drawing;

@@ -44,7 +44,7 @@ echo "batch: $(echo "$names" | wc -l) tasks on Linux and under Wine"
 # shellcheck disable=SC2086
 (cd "$out/linux" && "$linux" --batch $names >../linux.out 2>../linux.err)
 # shellcheck disable=SC2086
-(cd "$out/windows" && wine "$win_build/tarvelonda.exe" --batch $names >../windows.raw 2>../windows.err)
+(cd "$out/windows" && wine "$win_build/tarvelonda.com" --batch $names >../windows.raw 2>../windows.err)
 tr -d '\r' <"$out/windows.raw" >"$out/windows.out"
 
 same=0
@@ -81,7 +81,7 @@ tr -d '\r' <"$out/windows.err" | grep -q "^HATA: GOREV DOSYASI '[A-Z]:\\\\.*\\\\
 # the summary. Wine reads its Unix command line in the locale's encoding.
 mkdir -p "$out/windows/Şükrü"
 cp "$source_dir/examples/Tarvelonda.TSK" "$out/windows/Şükrü/kalkış.tsk"
-(cd "$out/windows" && LANG=C.UTF-8 wine "$win_build/tarvelonda.exe" --batch --graph svg --csv \
+(cd "$out/windows" && LANG=C.UTF-8 wine "$win_build/tarvelonda.com" --batch --graph svg --csv \
   "Şükrü/kalkış.tsk" >../turkish.raw 2>../turkish.err)
 tr -d '\r' <"$out/turkish.raw" >"$out/turkish.out"
 grep -q "^TAMAM     10175.00    41      61.901       3 [A-Z]:\\\\.*\\\\Şükrü\\\\kalkış.tsk$" "$out/turkish.out" ||
@@ -89,7 +89,7 @@ grep -q "^TAMAM     10175.00    41      61.901       3 [A-Z]:\\\\.*\\\\Şükrü\
 cmp -s "$out/windows/Şükrü/kalkış.OUT" "$source_dir/tests/data/example.OUT" || fail "Turkish path: report differs"
 grep -q ">Q (t/m)</text>" "$out/windows/Şükrü/kalkış.svg" || fail "Turkish path: no SVG graph"
 [[ -s "$out/windows/Şükrü/kalkış.csv" ]] || fail "Turkish path: no station table"
-(cd "$out/windows" && LANG=C.UTF-8 wine "$win_build/tarvelonda.exe" --check "Şükrü" >../check.raw 2>&1)
+(cd "$out/windows" && LANG=C.UTF-8 wine "$win_build/tarvelonda.com" --check "Şükrü" >../check.raw 2>&1)
 tr -d '\r' <"$out/check.raw" | grep -q "Şükrü\\\\kalkış.tsk:24: UYARI: EGRININ AGIRLIK MERKEZI" ||
   fail "--check under Wine: '$(tr -d '\r' <"$out/check.raw")'"
 

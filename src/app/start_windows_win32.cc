@@ -1,0 +1,63 @@
+// The run with windows on Windows: the Win32 screens. Pictures for batch
+// runs are PNG (painted with GDI+) or SVG; the comparison's window is not
+// there on Windows, its CSV is.
+#include <iostream>
+
+#include "app/start_windows.h"
+#include "base/error.h"
+#include "run/run.h"
+#include "run/task_paths.h"
+#include "screens/win32_screens.h"
+
+namespace tarvelonda {
+
+int RunWithWindows(const std::filesystem::path& target, bool, bool choose) {
+  std::filesystem::path task = target;
+  // Double-clicked in Explorer (or started from the Start menu) the
+  // program stands in a folder with no task file: it asks for one. Started
+  // plainly in a folder that holds one, it runs it as on Linux.
+  std::error_code ignored;
+  if (target.empty() && !std::filesystem::exists(kTaskFileName, ignored)) choose = true;
+  if (choose) {
+    task = ChooseTaskFile();
+    if (task.empty()) return 0;
+  }
+  Win32Screens screens;
+  return RunProgram(screens, task);
+}
+
+namespace {
+
+class PngPictureWriter : public PictureWriter {
+ public:
+  const char* extension() const override { return "png"; }
+  void Write(const Drawing& drawing, const PictureText& text,
+             const std::filesystem::path& path) override {
+    SavePictureFile(drawing, text, path);
+  }
+};
+
+}  // namespace
+
+int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, BatchOptions options,
+                         const std::string& format) {
+  if (format != "png") {
+    std::cerr << "HATA: WINDOWS'TA GRAFIK PNG YA DA SVG OLARAK CIZILIR (--graph png, --graph svg)"
+              << std::endl;
+    return 2;
+  }
+  StartGdiplus();
+  PngPictureWriter writer;
+  // GDI+ draws on one thread at a time here.
+  options.threads = 1;
+  options.pictures = &writer;
+  return RunBatch(targets, std::cout, std::cerr, options);
+}
+
+int RunComparison(const std::vector<Condition>&, const std::filesystem::path&, bool) {
+  std::cerr << "HATA: KARSILASTIRMA PENCERESI WINDOWS'TA HENUZ YOK; VERISI ICIN: --out DOSYA.csv"
+            << std::endl;
+  return 2;
+}
+
+}  // namespace tarvelonda

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The windowed program on Windows, under Wine on Xvfb, driven by key
+# presses as a person would: the example to its end (with the value under
+# the pointer and Ctrl+S), a step prompt's titles, the error box of a task
+# with a fault, and generated tasks whose result files must be byte for
+# byte those of the Linux build. Screenshots stay in the output folder.
+# Usage: gui_e2e.sh WINDOWS_BUILD_DIR SOURCE_DIR OUTPUT_DIR COMPARE_DIR [COUNT]
+# COMPARE_DIR is batch_compare.sh's output: its tasks/ and the Linux
+# build's results in linux/.
+set -u
+win_build=$(realpath "$1")
+source_dir=$(realpath "$2")
+out=$3
+compare=$(realpath "$4")
+count=${5:-50}
+rm -rf "$out"
+mkdir -p "$out"
+out=$(realpath "$out")
+export WINEPREFIX=$win_build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No Wine process left from an earlier run, on a display gone since.
+wineserver -k 2>/dev/null
+program=$out/wine-tarvelonda
+printf '#!/bin/bash\nexec wine "%s" "$@"\n' "$win_build/tarvelonda.exe" >"$program"
+chmod +x "$program"
+# shellcheck source=tests/e2e/xvfb.sh
+source "$source_dir/tests/e2e/xvfb.sh"
+# A window manager, as on a desktop: without one Wine waits up to two
+# seconds for every window it hides, and no window has a title bar.
+command -v tesseract >/dev/null || { echo "missing tesseract (scripts/test installs it)"; exit 1; }
+command -v openbox >/dev/null || { echo "missing openbox (scripts/test installs it)"; exit 1; }
+openbox --sm-disable >"$out/openbox.log" 2>&1 &
+sleep 1
+
+# Answers every prompt and box with Enter until the program ends.
+drive_to_end() {
+  local id
+  for _ in $(seq 400); do
+    kill -0 "$program_pid" 2>/dev/null || return 0
+    id=$(xdotool search --onlyvisible --name '^(AGIRLIK BILGILER| |DEVAM BOLUMU|PROGRAM SONU|TARVELONDA - HATA)$' 2>/dev/null | head -n 1)
+    if [[ -n $id ]]; then
+      timeout 10 xdotool windowfocus --sync "$id" 2>/dev/null
+      xdotool key Return
+      for _ in $(seq 100); do
+        xdotool getwindowname "$id" >/dev/null 2>&1 || break
+        sleep 0.05
+      done
+    else
+      sleep 0.05
+    fi
+  done
+}
+
+# Whether the picture has the curve's dark red.
+shows_curve() {
+  local red
+  red=$(convert "$1" -fuzz 12% -fill black -opaque 'rgb(128,0,0)' -fill white +opaque black \
+    -format '%[fx:mean]' info: 2>/dev/null)
+  awk -v m="${red:-1}" 'BEGIN { exit !(m < 1) }'
+}
+
+# 1. The example: both windows, the readout while the graph waits, Ctrl+S.
+dir=$out/example
+mkdir -p "$dir"
+cp "$source_dir/examples/Tarvelonda.TSK" "$dir/"
+start "$dir"
+answer '^AGIRLIK BILGILER$' "" first_prompt
+answer '^ $' "" input_check
+if graph_id=$(wait_window "KESITTE AMBAR/TANK YUKU DAGILIMI") && wait_window '^DEVAM BOLUMU$' >/dev/null; then
+  eval "$(xdotool getwindowgeometry --shell "$graph_id")"
+  xdotool mousemove --window "$graph_id" $((WIDTH / 2)) $((HEIGHT / 2))
+  sleep 0.5
+  import -window "$graph_id" "$out/graph_pointer.png"
+  # The middle of the window is the middle of the ship: station 21 of 41,
+  # at 60 m, with the example's value there (Tarvelonda.OUT).
+  convert "$out/graph_pointer.png" -crop "500x16+0+0" +repage -resize 400% -colorspace gray \
+    "$out/readout_zoom.png"
+  readout=$(tesseract "$out/readout_zoom.png" - 2>/dev/null | tr -s ' ' | head -n 1)
+  [[ $readout == *"KESIT 21"*"60.000"*"110.55"* ]] || fail "readout under the pointer: '$readout'"
+  # A click makes the graph window the active one, as a user's would.
+  xdotool click 1
+  sleep 0.3
+  xdotool key ctrl+s
+  answer '^RESMI KAYDET$' "" save_dialog
+  for _ in $(seq 300); do [[ -s $dir/Tarvelonda.png ]] && break; sleep 0.1; done
+  sleep 0.5
+  [[ $(head -c 4 "$dir/Tarvelonda.png" 2>/dev/null | tail -c 3) == PNG ]] || fail "Ctrl+S: no PNG"
+  shows_curve "$dir/Tarvelonda.png" || fail "Ctrl+S: the PNG does not show the curve"
+  # Back to the prompt with a click, as a user would.
+  xdotool mousemove --window "$(wait_window '^DEVAM BOLUMU$')" 20 20 click 1
+  sleep 0.3
+else
+  fail "example: no graph window and pause"
+fi
+answer '^DEVAM BOLUMU$' "" graph
+answer '^PROGRAM SONU$' "" closing
+finish 0 "example"
+cmp -s "$dir/Tarvelonda.OUT" "$source_dir/tests/data/example.OUT" ||
+  fail "example: Tarvelonda.OUT differs from the Linux build's"
+
+# 2. Stepping through a task of three loads: the titles the Linux program
+# shows.
+dir=$out/steps
+mkdir -p "$dir"
+{
+  for i in $(seq 13); do printf 'BASLIK\r\n'; done
+  printf 'UC YUK\r\n'
+  for i in $(seq 15 23); do printf 'ACIKLAMA\r\n'; done
+  printf '0,40,5\r\n'
+  for i in $(seq 25 28); do printf 'ACIKLAMA\r\n'; done
+  printf '3\r\n'
+  for i in $(seq 30 37); do printf 'TABLO\r\n'; done
+  printf '5,12.25,30,TANK 3\r\n0,40,80,"AMBAR 1, ALT"\r\n20,30,12.5,GUVERTE\r\n'
+} >"$dir/Tarvelonda.TSK"
+start "$dir"
+answer '^AGIRLIK BILGILER$' E
+expected=("AGIRLIK NO: 1 - (    5.000,  12.250)m -   30.0 ton - TANK 3"
+  "AGIRLIK NO: 2 - (    0.000,  40.000)m -   80.0 ton - AMBAR 1, ALT"
+  "AGIRLIK NO: 3 - (   20.000,  30.000)m -   12.5 ton - GUVERTE")
+for i in 0 1 2; do
+  if id=$(wait_window "^AGIRLIK NO:"); then
+    [[ $(xdotool getwindowname "$id") == "${expected[$i]}" ]] ||
+      fail "step $((i + 1)): title '$(xdotool getwindowname "$id")'"
+    if ((i == 1)); then answer "^AGIRLIK NO:" "" step_prompt; else answer "^AGIRLIK NO:" ""; fi
+  else
+    fail "no step prompt $((i + 1))"
+  fi
+done
+drive_to_end
+finish 0 "steps"
+
+# 3. A task with a fault: the error box, and status 1.
+dir=$out/fault
+mkdir -p "$dir"
+sed '24s/.*/0,ABC,5\r/' "$source_dir/tests/data/golden.TSK" >"$dir/Tarvelonda.TSK"
+start "$dir"
+answer '^TARVELONDA - HATA$' "" error_box
+finish 1 "fault"
+[[ -e $dir/Tarvelonda.OUT ]] && fail "fault: a result file was written"
+
+# 4. Generated tasks through the windows, every prompt answered with Enter.
+dir=$out/generated
+mkdir -p "$dir"
+same=0
+for name in $(cd "$compare/tasks" && ls | head -n "$count"); do
+  cp "$compare/tasks/$name" "$dir/"
+  start "$dir" "$name"
+  drive_to_end
+  finish "$(grep -q "^TAMAM .* [^ ]*$name\$" "$compare/linux.out" && echo 0 || echo 1)" "$name"
+  result=${name%.*}.OUT
+  if [[ -e $compare/linux/$result || -e $dir/$result ]]; then
+    if cmp -s "$compare/linux/$result" "$dir/$result"; then
+      same=$((same + 1))
+    else
+      fail "$result differs from the Linux build's"
+    fi
+  fi
+done
+echo "windowed runs under Wine, result files the same as on Linux: $same"
+
+if ((failures > 0)); then
+  echo "$failures Windows window check(s) failed; screenshots in $out"
+  exit 1
+fi
+echo "Windows windows: all checks passed; screenshots in $out"
