@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "calc/distribution.h"
+#include "editor/live_result.h"
 #include "report/result_file.h"
 #include "run/task_file.h"
+#include "run/task_form.h"
 
 namespace tarvelonda {
 namespace {
@@ -84,6 +86,22 @@ void BM_SlowestCorrection(benchmark::State& state) {
   state.counters["passes"] = static_cast<double>(passes);
 }
 BENCHMARK(BM_SlowestCorrection)->Unit(benchmark::kMillisecond);
+
+// The editor's live result on a full-size task: one weight changed in the
+// form, its bytes, read and calculated (what follows a keystroke), and
+// the slower search for the station count behind a centre warning.
+void BM_EditorLiveResultFull(benchmark::State& state) {
+  TaskForm form = OpenTaskForm(FormOf(FullTask()), "bench");
+  double weight = 1;
+  for (auto _ : state) {
+    LoadItem load = form.task.loads[7];
+    load.weight = weight += 0.5;
+    SetLoad(form, 7, load);
+    LiveResult live = EvaluateForm(FormBytes(form), state.range(0) != 0);
+    benchmark::DoNotOptimize(live.result);
+  }
+}
+BENCHMARK(BM_EditorLiveResultFull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvelonda

@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
       return RunCheck(cl.paths, std::cout, cl.strict);
     case Mode::kCompare:
       return Compare(cl);
+    case Mode::kEdit:
+      return RunEditor(cl.paths.empty() ? std::filesystem::path() : cl.paths.front(), cl.qtNotes);
     case Mode::kWindows:
       break;
   }

@@ -27,6 +27,10 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, Batc
 // Shows the conditions side by side in a window, or with `out` writes the
 // comparison's picture (by its extension) without a display; returns the
 // process exit status.
+// Opens the task editor on `task` (empty: a new task); returns the
+// process exit status.
+int RunEditor(const std::filesystem::path& task, bool qtNotes);
+
 int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
                   bool qtNotes);
 

@@ -26,4 +26,9 @@ int RunComparison(const std::vector<Condition>&, const std::filesystem::path&, b
   return 2;
 }
 
+int RunEditor(const std::filesystem::path&, bool) {
+  std::cerr << "HATA: GOREV DUZENLEYICISI YALNIZ LINUX'TAKI PENCERELI SURUMDE VAR" << std::endl;
+  return 2;
+}
+
 }  // namespace tarvelonda

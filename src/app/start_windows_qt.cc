@@ -7,6 +7,7 @@
 
 #include "app/start_windows.h"
 #include "base/error.h"
+#include "editor/editor_window.h"
 #include "run/batch.h"
 #include "run/run.h"
 #include "screens/picture_formats.h"
@@ -42,6 +43,36 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
 }
 
 }  // namespace
+
+int RunEditor(const std::filesystem::path& task, bool qtNotes) {
+  showQtNotes = qtNotes;
+#ifndef _WIN32
+  if (!HasDisplay()) {
+    std::cerr << "HATA: EKRAN YOK (DISPLAY, WAYLAND_DISPLAY VE QT_QPA_PLATFORM TANIMSIZ); "
+                 "DUZENLEYICI ACILAMAZ"
+              << std::endl;
+    return 1;
+  }
+#endif
+  qInstallMessageHandler(OnQtMessage);
+  static char name[] = "tarvelonda";
+  static char* argv[] = {name, nullptr};
+  static int argc = 1;
+  QApplication app(argc, argv);
+  InstallToolkitTranslations();
+  QApplication::setQuitOnLastWindowClosed(false);
+  EditorWindow* editor = nullptr;
+  try {
+    editor = new EditorWindow(task);
+  } catch (const Error& e) {
+    std::cerr << "HATA: " << e.what() << std::endl;
+    return 1;
+  }
+  editor->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(editor, &QObject::destroyed, &app, &QApplication::quit);
+  editor->show();
+  return app.exec();
+}
 
 int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choose) {
   showQtNotes = qtNotes;

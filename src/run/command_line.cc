@@ -60,6 +60,7 @@ struct Options {
   int jobs = 0;
   bool debug = false;
   bool open = false;
+  bool edit = false;
   std::string graph;
 };
 
@@ -127,6 +128,10 @@ void AddOptions(CLI::App& app, Options& o) {
                "PENCERELI CALISIR; GOREV DOSYASI VERILMEDIYSE BIR DOSYA SECTIRIR\n"
                "(MASAUSTU MENUSU VE DOSYA YONETICISI ICIN)")
       ->group(kGroup);
+  app.add_flag("--edit", o.edit,
+               "GOREV DUZENLEYICISINI ACAR: YUK TABLOSU, ANINDA DENETIM VE SONUC;\n"
+               "GOREV DOSYASI VERILMEDIYSE YENI BIR GOREV")
+      ->group(kGroup);
   app.add_flag("--debug", o.debug,
                "PENCERE KUTUPHANESININ (Qt) UYARILARINI DA STANDART HATA CIKISINA\n"
                "YAZAR")
@@ -161,6 +166,9 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
        "--out ICIN UZANTI .png, .svg, .pdf YA DA .csv OLMALI, '" + o.out + "' BULUNDU"},
       {o.jobs < 0, "--jobs ICIN 0 YA DA DAHA BUYUK BIR TAM SAYI GEREKLI"},
       {o.batch && o.open, "--open VE --batch BIRLIKTE KULLANILAMAZ"},
+      {o.edit && (o.batch || o.check || o.compare || o.open),
+       "--edit; --batch, --check, --compare YA DA --open ILE BIRLIKTE KULLANILAMAZ"},
+      {o.edit && o.paths.size() > 1, "--edit TEK GOREV DOSYASI ALIR"},
       {!graphKnown, "--graph ICIN BICIM " + CLI::detail::join(FormatNames(), ", ") + " OLMALI, '" +
                         o.graph + "' BULUNDU"},
       {!o.batch && !o.graph.empty(), "--graph YALNIZ --batch ILE GECERLI"},
@@ -226,6 +234,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   cl.mode = o.check     ? Mode::kCheck
             : o.compare ? Mode::kCompare
             : o.batch   ? Mode::kBatch
+            : o.edit    ? Mode::kEdit
                         : Mode::kWindows;
   cl.out = PathFromUtf8(o.out);
   cl.strict = o.strict;

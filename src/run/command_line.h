@@ -14,6 +14,7 @@ enum class Mode {
   kBatch,    // many tasks, no screen
   kCheck,    // many tasks read and calculated, nothing written
   kCompare,  // many tasks' curves side by side, in a window or a file
+  kEdit,     // the task editor, on one task file or a new task
   kExit,     // nothing to run: help, version or a command-line error
 };
 

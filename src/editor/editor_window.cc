@@ -1,0 +1,741 @@
+#include "editor/editor_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemWatcher>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUndoCommand>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "base/error.h"
+#include "base/format.h"
+#include "base/path_text.h"
+#include "run/batch.h"
+#include "run/run.h"
+#include "run/task_file.h"
+#include "screens/display_text.h"
+#include "screens/qt_screens.h"
+#include "screens/readout.h"
+
+namespace tarvelonda {
+
+namespace {
+
+enum Column { kNumber, kStart, kEnd, kLength, kWeight, kIntensity, kDescription, kColumns };
+constexpr int kFieldRow = -1;  // the fields above the table, in invalid_
+enum Field { kTitleField, kStartField, kEndField, kStationField };
+
+QString Text(const std::string& bytes) { return QString::fromStdString(DisplayText(bytes)); }
+
+// Texts typed in the editor go to the form as UTF-8.
+std::string Bytes(const QString& text) { return text.toStdString(); }
+
+QString Number(double v) { return QString::fromStdString(FormNumber(v)); }
+
+// One change of the form, undone and redone whole.
+class FormCommand : public QUndoCommand {
+ public:
+  FormCommand(EditorWindow* editor, TaskForm before, TaskForm after, const QString& text)
+      : QUndoCommand(text), editor_(editor), before_(std::move(before)), after_(std::move(after)) {}
+  void undo() override { editor_->SetForm(before_); }
+  void redo() override { editor_->SetForm(after_); }
+
+ private:
+  EditorWindow* editor_;
+  TaskForm before_, after_;
+};
+
+}  // namespace
+
+// The loads as the input check draws them, and the corrected curve over
+// them, with the station under the pointer.
+class PreviewWidget : public QWidget {
+ public:
+  PreviewWidget() {
+    setMouseTracking(true);
+    setMinimumSize(320, 200);
+  }
+  void Show(const LiveResult& live) {
+    live_ = live;
+    update();
+  }
+  QString readout;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = rect().adjusted(10, 24, -10, -10);
+    if (!live_.read || !live_.result) {
+      p.setPen(QColor(192, 0, 0));
+      p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
+                 Text(live_.failure.empty() ? "HESAP YOK" : live_.failure));
+      return;
+    }
+    const auto& r = *live_.result;
+    double low = live_.task.rangeStart, high = live_.task.rangeEnd, top = 0;
+    for (const LoadItem& l : live_.task.loads) {
+      low = std::min({low, l.start, l.end});
+      high = std::max({high, l.start, l.end});
+      if (l.end != l.start) top = std::max(top, l.weight / std::fabs(l.end - l.start));
+    }
+    for (double q : r.stationQ) top = std::max(top, q);
+    if (!(high > low) || !(top > 0)) return;
+    auto at = [&](double x, double q) {
+      return QPointF(area.left() + (x - low) / (high - low) * area.width(),
+                     area.bottom() - q / top * area.height());
+    };
+    p.setPen(QPen(QColor(128, 0, 128), 1));
+    for (const LoadItem& l : live_.task.loads) {
+      if (l.end == l.start) continue;
+      p.drawRect(QRectF(at(std::min(l.start, l.end), l.weight / std::fabs(l.end - l.start)),
+                        at(std::max(l.start, l.end), 0)));
+    }
+    p.setPen(QPen(QColor(128, 0, 0), 2));
+    for (size_t j = 1; j < r.stationX.size(); ++j) {
+      p.drawLine(at(r.stationX[j - 1], r.stationQ[j - 1]), at(r.stationX[j], r.stationQ[j]));
+    }
+    p.setPen(QPen(Qt::blue, 1));
+    p.drawLine(at(low, 0), at(high, 0));
+    p.setPen(Qt::black);
+    p.drawText(QPointF(10, 16), readout);
+    area_ = area;
+    low_ = low;
+    high_ = high;
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    readout.clear();
+    if (live_.result && area_.width() > 0) {
+      const double x = low_ + (e->position().x() - area_.left()) / area_.width() * (high_ - low_);
+      const int j = NearestStation(live_.result->stationX, x);
+      if (j >= 0) {
+        readout = Text(StationReadout(live_.result->stationX, live_.result->stationQ, j));
+      }
+    }
+    update();
+  }
+
+ private:
+  LiveResult live_;
+  QRectF area_;
+  double low_ = 0, high_ = 1;
+};
+
+bool ParseEditorNumber(const std::string& text, double& value) {
+  std::string t = text;
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.erase(t.begin());
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.pop_back();
+  const auto commas = std::count(t.begin(), t.end(), ',');
+  if (commas == 1 && t.find('.') == std::string::npos) t[t.find(',')] = '.';
+  if (t.empty() || t.front() == '+') return false;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value);
+}
+
+std::vector<LoadItem> PastedLoads(const std::string& text) {
+  std::vector<LoadItem> loads;
+  std::istringstream in(text);
+  std::string line;
+  int row = 0;
+  while (std::getline(in, line)) {
+    ++row;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, '\t');) {
+      // Spreadsheets put a cell in double quotes when it holds a quote
+      // or a separator, doubling the quotes inside.
+      if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') {
+        std::string inner;
+        for (size_t i = 1; i + 1 < cell.size(); ++i) {
+          inner += cell[i];
+          if (cell[i] == '"' && cell[i + 1] == '"') ++i;
+        }
+        cell = inner;
+      }
+      cells.push_back(cell);
+    }
+    if (cells.size() < 3) {
+      throw Error("YAPISTIRILAN SATIR " + std::to_string(row) +
+                  ": EN AZ UC SUTUN GEREKLI (BASLANGIC, BITIS, AGIRLIK)");
+    }
+    LoadItem load;
+    double* values[] = {&load.start, &load.end, &load.weight};
+    for (int c = 0; c < 3; ++c) {
+      if (!ParseEditorNumber(cells[static_cast<size_t>(c)], *values[c])) {
+        throw Error("YAPISTIRILAN SATIR " + std::to_string(row) + ", SUTUN " +
+                    std::to_string(c + 1) + ": SAYI DEGIL, '" + cells[static_cast<size_t>(c)] +
+                    "' BULUNDU");
+      }
+    }
+    if (cells.size() > 3) load.description = cells[3];
+    loads.push_back(load);
+  }
+  return loads;
+}
+
+EditorWindow::EditorWindow(const std::filesystem::path& path) : path_(path) {
+  if (path.empty()) {
+    form_ = NewTaskForm();
+  } else {
+    // What the reader refuses, the editor cannot open either; the message
+    // is the reader's.
+    ReadTaskFile(path);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    savedBytes_ = bytes.str();
+    std::vector<int> irregular;
+    form_ = OpenTaskForm(savedBytes_, PathUtf8(path), &irregular);
+    if (!irregular.empty()) {
+      statusBar()->showMessage(
+          QString("SATIR %1 DEGERLERINDEN FAZLA YA DA EKSIK ALAN TASIYOR; KAYDEDILINCE YENIDEN "
+                  "YAZILACAK")
+              .arg(irregular.front()));
+    }
+  }
+  BuildWidgets();
+  BuildActions();
+  watcher_ = new QFileSystemWatcher(this);
+  if (!path_.empty()) watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
+  connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { FileChangedOnDisk(); });
+  connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+  Refresh();
+  UpdateTitle();
+  resize(1100, 700);
+}
+
+void EditorWindow::BuildWidgets() {
+  auto* central = new QWidget;
+  auto* fields = new QFormLayout;
+  title_ = new QLineEdit;
+  start_ = new QLineEdit;
+  end_ = new QLineEdit;
+  stations_ = new QLineEdit;
+  fields->addRow("GEMI ADI / HESAP BASLIGI:", title_);
+  auto* range = new QHBoxLayout;
+  range->addWidget(new QLabel("BASLANGIC (m):"));
+  range->addWidget(start_);
+  range->addWidget(new QLabel("BITIS (m):"));
+  range->addWidget(end_);
+  range->addWidget(new QLabel("KESIT SAYISI:"));
+  range->addWidget(stations_);
+  fields->addRow("HESAP ARALIGI:", range);
+  for (QLineEdit* f : {title_, start_, end_, stations_}) {
+    connect(f, &QLineEdit::editingFinished, this, [this, f] { FieldEdited(f); });
+  }
+  table_ = new QTableWidget(0, kColumns);
+  table_->setHorizontalHeaderLabels({"NO", "BASLANGIC (m)", "BITIS (m)", "UZUNLUK (m)",
+                                     "AGIRLIK (t)", "YOGUNLUK (t/m)", "ACIKLAMA"});
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->verticalHeader()->hide();
+  table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  connect(table_, &QTableWidget::cellChanged, this, [this](int r, int c) { CellEdited(r, c); });
+  findings_ = new QListWidget;
+  connect(findings_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    const int row = item->data(Qt::UserRole).toInt();
+    const int column = item->data(Qt::UserRole + 1).toInt();
+    if (row >= 0) {
+      table_->setCurrentCell(row, column);
+      table_->setFocus();
+    } else if (column == kTitleField) {
+      title_->setFocus();
+    } else {
+      (column == kStationField ? stations_ : column == kEndField ? end_ : start_)->setFocus();
+    }
+  });
+  connect(findings_, &QListWidget::itemClicked, findings_, &QListWidget::itemActivated);
+  summary_ = new QLabel;
+  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  preview_ = new PreviewWidget;
+  auto* right = new QSplitter(Qt::Vertical);
+  right->addWidget(preview_);
+  right->addWidget(summary_);
+  right->addWidget(findings_);
+  auto* split = new QSplitter;
+  split->addWidget(table_);
+  split->addWidget(right);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+  auto* layout = new QVBoxLayout(central);
+  layout->addLayout(fields);
+  layout->addWidget(split, 1);
+  setCentralWidget(central);
+}
+
+void EditorWindow::BuildActions() {
+  auto add = [this](QMenu* menu, const QString& text, QList<QKeySequence> keys, auto slot) {
+    auto* action = menu->addAction(text);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  QMenu* file = menuBar()->addMenu("&DOSYA");
+  add(file, "KAYDET", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { Save(); });
+  // SaveAs has no standard key outside KDE and GNOME: bound here.
+  add(file, "FARKLI KAYDET...", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      [this] { SaveAs(); });
+  file->addSeparator();
+  add(file, "KAYDET VE CALISTIR", {QKeySequence(Qt::Key_F5)}, [this] { Run(true); });
+  add(file, "KAYDET VE SORUSUZ SONUC YAZ", {QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+      [this] { Run(false); });
+  file->addSeparator();
+  add(file, "KAPAT", {QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); });
+  QMenu* edit = menuBar()->addMenu("D&UZEN");
+  add(edit, "GERI AL", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { undo_.undo(); });
+  add(edit, "YINELE",
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+      [this] { undo_.redo(); });
+  edit->addSeparator();
+  add(edit, "SATIRLARI KOPYALA", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { CopyRows(); });
+  add(edit, "SATIRLARI YAPISTIR", {QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { PasteRows(); });
+  edit->addSeparator();
+  add(edit, "SATIR EKLE", {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_I)},
+      [this] { InsertRow(); });
+  add(edit, "SATIRLARI SIL", {QKeySequence(Qt::Key_Delete)}, [this] { DeleteRows(); });
+  add(edit, "SATIRLARI COGALT", {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { DuplicateRows(); });
+  add(edit, "YUKARI TASI", {QKeySequence(Qt::ALT | Qt::Key_Up)}, [this] { MoveRows(-1); });
+  add(edit, "ASAGI TASI", {QKeySequence(Qt::ALT | Qt::Key_Down)}, [this] { MoveRows(1); });
+  add(edit, "BASLANGICA GORE SIRALA", {QKeySequence(Qt::CTRL | Qt::Key_R)},
+      [this] { Apply("SIRALA", [](TaskForm& f) { SortLoadsByStart(f); }); });
+}
+
+void EditorWindow::UpdateTitle() {
+  const QString name =
+      path_.empty() ? "YENI GOREV" : QString::fromStdString(PathUtf8(path_.filename()));
+  setWindowTitle((undo_.isClean() && !path_.empty() ? "" : "*") + name +
+                 " - TARVELONDA DUZENLEYICI");
+}
+
+void EditorWindow::SetForm(const TaskForm& form) {
+  form_ = form;
+  invalid_.clear();
+  Refresh();
+}
+
+void EditorWindow::Apply(const QString& what, const std::function<void(TaskForm&)>& edit) {
+  TaskForm after = form_;
+  try {
+    edit(after);
+  } catch (const Error& e) {
+    statusBar()->showMessage(Text(e.what()), 8000);
+    Refresh();
+    return;
+  }
+  if (FormBytes(after) == FormBytes(form_)) return;
+  undo_.push(new FormCommand(this, form_, std::move(after), what));
+}
+
+void EditorWindow::Refresh() {
+  filling_ = true;
+  title_->setText(Text(form_.task.title));
+  start_->setText(Number(form_.task.rangeStart));
+  end_->setText(Number(form_.task.rangeEnd));
+  stations_->setText(QString::number(form_.task.stationCount));
+  for (const auto& [cell, text] : invalid_) {
+    if (cell.first != kFieldRow) continue;
+    (cell.second == kStartField ? start_
+     : cell.second == kEndField ? end_
+                                : stations_)
+        ->setText(text);
+  }
+  FillTable();
+  filling_ = false;
+  Mark();
+  Evaluate();
+}
+
+void EditorWindow::FillTable() {
+  const auto& loads = form_.task.loads;
+  table_->setRowCount(static_cast<int>(loads.size()));
+  for (int i = 0; i < static_cast<int>(loads.size()); ++i) {
+    const LoadItem& l = loads[static_cast<size_t>(i)];
+    const double length = l.end - l.start;
+    const QString texts[kColumns] = {
+        QString::number(i + 1),
+        Number(l.start),
+        Number(l.end),
+        QString::number(length, 'f', 3),
+        Number(l.weight),
+        length != 0 ? QString::number(l.weight / std::fabs(length), 'f', 3) : QString("-"),
+        Text(l.description)};
+    for (int c = 0; c < kColumns; ++c) {
+      auto* item = new QTableWidgetItem(texts[c]);
+      if (c == kNumber || c == kLength || c == kIntensity) {
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        item->setForeground(QColor(90, 90, 90));
+      }
+      if (auto found = invalid_.find({i, c}); found != invalid_.end()) item->setText(found->second);
+      table_->setItem(i, c, item);
+    }
+  }
+}
+
+void EditorWindow::CellEdited(int row, int column) {
+  if (filling_ || row < 0 || row >= static_cast<int>(form_.task.loads.size())) return;
+  const QString text = table_->item(row, column)->text();
+  LoadItem load = form_.task.loads[static_cast<size_t>(row)];
+  if (column == kDescription) {
+    load.description = Bytes(text);
+  } else {
+    double value = 0;
+    if (!ParseEditorNumber(Bytes(text), value)) {
+      invalid_[{row, column}] = text;
+      Mark();
+      return;
+    }
+    invalid_.erase({row, column});
+    (column == kStart ? load.start : column == kEnd ? load.end : load.weight) = value;
+  }
+  Apply("HUCRE", [&](TaskForm& f) { SetLoad(f, static_cast<size_t>(row), load); });
+}
+
+void EditorWindow::FieldEdited(QLineEdit* field) {
+  if (filling_) return;
+  const std::string text = Bytes(field->text());
+  if (field == title_) {
+    Apply("BASLIK", [&](TaskForm& f) { SetTitle(f, text); });
+    return;
+  }
+  const int which = field == start_ ? kStartField : field == end_ ? kEndField : kStationField;
+  double value = 0;
+  const bool whole = which != kStationField ||
+                     (ParseEditorNumber(text, value) && value == std::floor(value) && value < 1e9);
+  if (!ParseEditorNumber(text, value) || !whole) {
+    invalid_[{kFieldRow, which}] = field->text();
+    Mark();
+    return;
+  }
+  invalid_.erase({kFieldRow, which});
+  Apply("HESAP ARALIGI", [&](TaskForm& f) {
+    if (which == kStartField) SetRangeStart(f, value);
+    if (which == kEndField) SetRangeEnd(f, value);
+    if (which == kStationField) SetStationCount(f, static_cast<int>(value));
+  });
+  Mark();
+}
+
+void EditorWindow::Mark() {
+  // Clear, then mark from the live result and the texts that do not read;
+  // marking is no edit.
+  const QSignalBlocker quiet(table_);
+  for (QLineEdit* f : {title_, start_, end_, stations_}) {
+    f->setStyleSheet({});
+    f->setToolTip({});
+  }
+  for (int r = 0; r < table_->rowCount(); ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      if (QTableWidgetItem* item = table_->item(r, c)) {
+        item->setBackground(QBrush());
+        item->setToolTip({});
+      }
+    }
+  }
+  findings_->clear();
+  auto markCell = [&](int row, int column, const QString& why, bool error) {
+    const QColor colour = error ? QColor(255, 200, 200) : QColor(255, 235, 180);
+    if (row >= 0) {
+      if (QTableWidgetItem* item = table_->item(row, column)) {
+        item->setBackground(colour);
+        item->setToolTip(why);
+      }
+    } else {
+      QLineEdit* f = column == kTitleField   ? title_
+                     : column == kStartField ? start_
+                     : column == kEndField   ? end_
+                                             : stations_;
+      f->setStyleSheet(QString("background: %1").arg(colour.name()));
+      f->setToolTip(why);
+    }
+    auto* item = new QListWidgetItem(why, findings_);
+    item->setForeground(error ? QColor(160, 0, 0) : QColor(130, 80, 0));
+    item->setData(Qt::UserRole, row);
+    item->setData(Qt::UserRole + 1, column);
+  };
+  for (const auto& [cell, text] : invalid_) {
+    markCell(cell.first, cell.second,
+             (cell.first >= 0 ? QString("YUK %1: ").arg(cell.first + 1) : QString()) +
+                 "SAYI DEGIL: '" + text + "'",
+             true);
+  }
+  if (!shown_) return;
+  auto place = [&](int line, const std::vector<int>& loads, int& row, int& column) {
+    row = kFieldRow;
+    column = kTitleField;
+    if (!loads.empty()) {
+      row = loads.front();
+      column = kStart;
+    } else if (line >= kFirstLoadLine) {
+      row = line - kFirstLoadLine;
+      column = kStart;
+    } else if (line == kRangeLine) {
+      column = kStartField;
+    } else if (line == kCountLine) {
+      column = kStationField;
+    }
+  };
+  int row = 0, column = 0;
+  if (!shown_->failure.empty()) {
+    place(shown_->failureLine, {}, row, column);
+    markCell(row, column, Text(LevelWord(Level::kError) + std::string(": ") + shown_->failure),
+             true);
+  }
+  for (const Finding& f : shown_->findings) {
+    place(f.line, f.loads, row, column);
+    for (size_t k = 1; k < f.loads.size(); ++k) {
+      if (QTableWidgetItem* item = table_->item(f.loads[k], kStart)) {
+        item->setBackground(QColor(255, 235, 180));
+      }
+    }
+    markCell(row, column,
+             (f.line > 0 ? QString("SATIR %1: ").arg(f.line) : QString()) + LevelWord(f.level) +
+                 ": " + Text(f.message),
+             f.level == Level::kError);
+  }
+}
+
+void EditorWindow::Evaluate() {
+  // One calculation at a time off the interface thread; the newest form
+  // is calculated next, never a queue of stale ones.
+  if (evaluating_) {
+    pending_ = true;
+    return;
+  }
+  evaluating_ = true;
+  pending_ = false;
+  const unsigned generation = ++generation_;
+  const std::string bytes = FormBytes(form_);
+  QPointer<EditorWindow> self(this);
+  QThreadPool::globalInstance()->start([self, bytes, generation] {
+    LiveResult live = EvaluateForm(bytes, true);
+    if (!self) return;
+    QMetaObject::invokeMethod(
+        self,
+        [self, live = std::move(live), generation] {
+          if (self) self->ShowResult(live, generation);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void EditorWindow::ShowResult(const LiveResult& live, unsigned generation) {
+  evaluating_ = false;
+  if (pending_) {
+    Evaluate();
+    return;
+  }
+  if (generation != generation_) return;
+  shown_ = live;
+  preview_->Show(live);
+  QString text;
+  if (live.result) {
+    text = QString("TOPLAM YUK %1 t   EGRININ AGIRLIK MERKEZI %2 m")
+               .arg(Text(FormatPlain(live.result->totalLoad, 2)))
+               .arg(Text(FormatPlain(live.result->centreOfGravity, 3)));
+    if (std::isfinite(live.loadsCentre)) {
+      text += QString("   YUKLERIN KENDI AGIRLIK MERKEZI %1 m")
+                  .arg(Text(FormatPlain(live.loadsCentre, 3)));
+    }
+  } else {
+    text = "HESAPLANAMADI: " + Text(live.failure);
+  }
+  summary_->setText(text);
+  Mark();
+}
+
+std::vector<int> EditorWindow::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QTableWidgetSelectionRange& r : table_->selectedRanges()) {
+    for (int row = r.topRow(); row <= r.bottomRow(); ++row) rows.push_back(row);
+  }
+  if (rows.empty() && table_->currentRow() >= 0) rows.push_back(table_->currentRow());
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
+void EditorWindow::InsertRow() {
+  const int at = table_->currentRow() + 1;
+  const LoadItem fresh{form_.task.rangeStart, form_.task.rangeEnd, 0, "", 0};
+  Apply("SATIR EKLE", [&](TaskForm& f) { InsertLoad(f, static_cast<size_t>(at), fresh); });
+  table_->setCurrentCell(at, kStart);
+}
+
+void EditorWindow::DeleteRows() {
+  if (!table_->hasFocus()) return;
+  const std::vector<int> rows = SelectedRows();
+  if (rows.empty()) return;
+  invalid_.clear();
+  Apply("SATIR SIL", [&](TaskForm& f) {
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r) RemoveLoad(f, static_cast<size_t>(*r));
+  });
+}
+
+void EditorWindow::DuplicateRows() {
+  const std::vector<int> rows = SelectedRows();
+  if (rows.empty()) return;
+  Apply("SATIR COGALT", [&](TaskForm& f) {
+    size_t at = static_cast<size_t>(rows.back()) + 1;
+    for (int r : rows) InsertLoad(f, at++, f.task.loads[static_cast<size_t>(r)]);
+  });
+}
+
+void EditorWindow::MoveRows(int step) {
+  const int row = table_->currentRow();
+  const int to = row + step;
+  if (row < 0 || to < 0 || to >= table_->rowCount()) return;
+  Apply("SATIR TASI",
+        [&](TaskForm& f) { MoveLoad(f, static_cast<size_t>(row), static_cast<size_t>(to)); });
+  table_->setCurrentCell(to, std::max(table_->currentColumn(), 0));
+}
+
+void EditorWindow::CopyRows() {
+  if (!table_->hasFocus()) {
+    if (auto* field = qobject_cast<QLineEdit*>(focusWidget())) field->copy();
+    return;
+  }
+  QString text;
+  for (int r : SelectedRows()) {
+    const LoadItem& l = form_.task.loads[static_cast<size_t>(r)];
+    text += Number(l.start) + "\t" + Number(l.end) + "\t" + Number(l.weight) + "\t" +
+            Text(l.description) + "\n";
+  }
+  QApplication::clipboard()->setText(text);
+}
+
+void EditorWindow::PasteRows() {
+  if (!table_->hasFocus()) {
+    if (auto* field = qobject_cast<QLineEdit*>(focusWidget())) field->paste();
+    return;
+  }
+  std::vector<LoadItem> loads;
+  try {
+    loads = PastedLoads(Bytes(QApplication::clipboard()->text()));
+  } catch (const Error& e) {
+    QMessageBox::warning(this, "YAPISTIRILAMADI", Text(e.what()));
+    return;
+  }
+  const size_t at = static_cast<size_t>(table_->currentRow() + 1);
+  Apply("YAPISTIR", [&](TaskForm& f) {
+    for (size_t i = 0; i < loads.size(); ++i) InsertLoad(f, at + i, loads[i]);
+  });
+}
+
+bool EditorWindow::Save() {
+  if (path_.empty()) return SaveAs();
+  if (!invalid_.empty()) {
+    QMessageBox::warning(this, "KAYDEDILMEDI",
+                         "SAYI OLMAYAN HUCRELER VAR; ONLARI DUZELTIN (BULGU LISTESINE BAKIN).");
+    return false;
+  }
+  try {
+    watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
+    SaveTaskForm(form_, path_);
+  } catch (const Error& e) {
+    QMessageBox::warning(this, "KAYDEDILMEDI", Text(e.what()));
+    watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
+    return false;
+  }
+  savedBytes_ = FormBytes(form_);
+  watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
+  undo_.setClean();
+  UpdateTitle();
+  statusBar()->showMessage("KAYDEDILDI: " + QString::fromStdString(PathUtf8(path_)), 5000);
+  return true;
+}
+
+bool EditorWindow::SaveAs() {
+  const QString start =
+      path_.empty() ? QDir::homePath() + "/gorev.tsk" : QString::fromStdString(PathUtf8(path_));
+  const QString chosen = QFileDialog::getSaveFileName(
+      this, "GOREVI FARKLI KAYDET", start, "GOREV DOSYALARI (*.TSK *.tsk);;TUM DOSYALAR (*)");
+  if (chosen.isEmpty()) return false;
+  if (!path_.empty()) watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
+  path_ = PathFromUtf8(Bytes(chosen));
+  return Save();
+}
+
+void EditorWindow::Run(bool withPrompts) {
+  if (!Save()) return;
+  if (withPrompts) {
+    hide();
+    {
+      QtScreens screens;
+      RunProgram(screens, path_);
+    }
+    show();
+    return;
+  }
+  std::ostringstream out, err;
+  RunBatch({path_}, out, err);
+  const std::string line = err.str().empty() ? out.str() : err.str();
+  statusBar()->showMessage(Text(line.substr(0, line.find('\n'))), 15000);
+}
+
+void EditorWindow::FileChangedOnDisk() {
+  std::ifstream in(path_, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (bytes.str() == savedBytes_) return;
+  const auto answer = QMessageBox::question(
+      this, "DOSYA DISARIDA DEGISTI",
+      "GOREV DOSYASI BASKA BIR PROGRAMCA DEGISTIRILDI:\n" +
+          QString::fromStdString(PathUtf8(path_)) +
+          "\n\nDISKTEKI HALI YUKLENSIN MI? (HAYIR: DUZENLEYICIDEKI HALI KALIR)");
+  if (answer == QMessageBox::Yes) {
+    try {
+      savedBytes_ = bytes.str();
+      SetForm(OpenTaskForm(savedBytes_, PathUtf8(path_)));
+      undo_.clear();
+    } catch (const Error& e) {
+      QMessageBox::warning(this, "YUKLENEMEDI", Text(e.what()));
+    }
+  }
+  watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+  if (undo_.isClean() && (!path_.empty() || undo_.count() == 0)) {
+    event->accept();
+    return;
+  }
+  const auto answer = QMessageBox::question(
+      this, "KAYDEDILMEMIS DEGISIKLIKLER", "DEGISIKLIKLER KAYDEDILSIN MI?",
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  if (answer == QMessageBox::Save && Save()) {
+    event->accept();
+  } else if (answer == QMessageBox::Discard) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+}  // namespace tarvelonda

@@ -1,0 +1,102 @@
+// The task editor (Qt): the form's values in fields and a table of loads,
+// every slip marked on its cell, and the real result of the form as it
+// stands, recalculated off the interface thread after every change.
+#pragma once
+
+#include <QMainWindow>
+#include <QUndoStack>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "editor/live_result.h"
+#include "run/task_form.h"
+
+class QFileSystemWatcher;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTableWidget;
+
+namespace tarvelonda {
+
+class PreviewWidget;
+
+// A number as typed or pasted: blanks around it are dropped, and a comma
+// stands for the decimal point when the text holds one comma and no
+// point ("12,5" is 12.5; "1.234,5" is refused). False when it is not a
+// finite number.
+bool ParseEditorNumber(const std::string& text, double& value);
+
+// Rows of a spreadsheet's tab-separated text: start, end, weight and an
+// optional description; a cell in double quotes loses them (and "" inside
+// stands for one quote). Throws Error naming the row and column that do
+// not read.
+std::vector<LoadItem> PastedLoads(const std::string& text);
+
+class EditorWindow : public QMainWindow {
+ public:
+  // Opens the task at `path`, or a new task when it is empty. Throws Error
+  // when the file cannot be read as a task.
+  explicit EditorWindow(const std::filesystem::path& path);
+
+  const TaskForm& form() const { return form_; }
+  QTableWidget& table() { return *table_; }
+  QLineEdit& titleField() { return *title_; }
+  QLabel& summary() { return *summary_; }
+  QListWidget& findingList() { return *findings_; }
+  QUndoStack& undoStack() { return undo_; }
+  // The latest live result shown; for tests.
+  const std::optional<LiveResult>& shown() const { return shown_; }
+  bool calculating() const { return evaluating_ || pending_; }
+  bool Save();
+  bool SaveAs();
+
+  // Replaces the form (undo and redo come through here).
+  void SetForm(const TaskForm& form);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildWidgets();
+  void BuildActions();
+  void Apply(const QString& what, const std::function<void(TaskForm&)>& edit);
+  void Refresh();
+  void FillTable();
+  void CellEdited(int row, int column);
+  void FieldEdited(QLineEdit* field);
+  void Mark();
+  void Evaluate();
+  void ShowResult(const LiveResult& live, unsigned generation);
+  std::vector<int> SelectedRows() const;
+  void InsertRow();
+  void DeleteRows();
+  void DuplicateRows();
+  void MoveRows(int step);
+  void CopyRows();
+  void PasteRows();
+  void Run(bool withPrompts);
+  void FileChangedOnDisk();
+  void UpdateTitle();
+
+  TaskForm form_;
+  std::filesystem::path path_;
+  std::string savedBytes_;
+  QUndoStack undo_;
+  // Cells whose text does not read, by (row, column); row -1 for the
+  // fields above the table.
+  std::map<std::pair<int, int>, QString> invalid_;
+  std::optional<LiveResult> shown_;
+  unsigned generation_ = 0;
+  bool evaluating_ = false, pending_ = false, filling_ = false;
+
+  QLineEdit *title_ = nullptr, *start_ = nullptr, *end_ = nullptr, *stations_ = nullptr;
+  QTableWidget* table_ = nullptr;
+  QListWidget* findings_ = nullptr;
+  QLabel* summary_ = nullptr;
+  PreviewWidget* preview_ = nullptr;
+  QFileSystemWatcher* watcher_ = nullptr;
+};
+
+}  // namespace tarvelonda

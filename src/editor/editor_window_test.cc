@@ -1,0 +1,127 @@
+#include "editor/editor_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include "base/error.h"
+#include "task_writer.h"
+
+namespace tarvelonda {
+namespace {
+
+// Waits (at most 10 s) until the live result of the form as it stands is
+// shown.
+void WaitForResult(EditorWindow& editor) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 10000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (editor.shown() && !editor.calculating()) return;
+  }
+  ADD_FAILURE() << "no live result within 10 s";
+}
+
+// Types into a cell as a user does: select it, type, Enter.
+void TypeInto(EditorWindow& editor, int row, int column, const QString& text) {
+  QTableWidget& table = editor.table();
+  table.setFocus();
+  table.setCurrentCell(row, column);
+  QTest::keyClick(&table, Qt::Key_F2);
+  QWidget* field = QApplication::focusWidget();
+  ASSERT_NE(field, &table) << "no cell editor";
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+QString Findings(EditorWindow& editor) {
+  QString all;
+  for (int i = 0; i < editor.findingList().count(); ++i) {
+    all += editor.findingList().item(i)->text() + "\n";
+  }
+  return all;
+}
+
+TEST(Editor, TypingUpdatesTheLiveResultAndMarksSlips) {
+  ScratchDir dir;
+  Form form;
+  form.range = "0,40,5";
+  form.loadCount = "2";
+  form.loads = {"0,20,100,AMBAR 1", "20,40,100,AMBAR 2"};
+  WriteBytes("gorev.tsk", FormText(form));
+  EditorWindow editor("gorev.tsk");
+  editor.show();
+  WaitForResult(editor);
+  EXPECT_TRUE(editor.summary().text().startsWith("TOPLAM YUK 200.00 t"))
+      << editor.summary().text().toStdString();
+
+  // A weight typed with a decimal comma.
+  TypeInto(editor, 1, 4, "150,5");
+  WaitForResult(editor);
+  EXPECT_TRUE(editor.summary().text().startsWith("TOPLAM YUK 250.50 t"))
+      << editor.summary().text().toStdString();
+  EXPECT_EQ(editor.form().lines[kFirstLoadLine].text, "20,40,150.5,AMBAR 2");
+
+  // Start and end the wrong way round: marked on the row, listed, and
+  // reported by the live check.
+  TypeInto(editor, 0, 2, "-5");
+  WaitForResult(editor);
+  EXPECT_NE(editor.table().item(0, 1)->background().color(), QColor(Qt::white));
+  EXPECT_TRUE(Findings(editor).contains("UYARI")) << Findings(editor).toStdString();
+
+  // Text where a number belongs: marked red, the form unchanged, no save.
+  const std::string before = FormBytes(editor.form());
+  TypeInto(editor, 1, 1, "yirmi");
+  EXPECT_EQ(FormBytes(editor.form()), before);
+  EXPECT_TRUE(Findings(editor).contains("SAYI DEGIL")) << Findings(editor).toStdString();
+  EXPECT_EQ(editor.table().item(1, 1)->toolTip(), "YUK 2: SAYI DEGIL: 'yirmi'");
+}
+
+TEST(Editor, UndoRedoAndPasteFromASpreadsheet) {
+  ScratchDir dir;
+  Form form;
+  WriteBytes("gorev.tsk", FormText(form));
+  const std::string original = FormText(form);
+  EditorWindow editor("gorev.tsk");
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  WaitForResult(editor);
+
+  editor.table().setFocus();
+  editor.table().setCurrentCell(0, 1);
+  QApplication::clipboard()->setText("5\t12,25\t30\tTANK 3\r\n20\t30\t12.5\t\"GUVERTE\"\r\n");
+  QTest::keyClick(&editor.table(), Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(editor.form().task.loads.size(), 3u)
+      << editor.table().hasFocus() << " " << QApplication::focusWidget() << " "
+      << editor.statusBar()->currentMessage().toStdString();
+  EXPECT_EQ(editor.form().task.loads[1].end, 12.25);
+  EXPECT_EQ(editor.form().task.loadCount, 3);
+
+  QTest::keyClick(&editor.table(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(FormBytes(editor.form()), original);
+  QTest::keyClick(&editor.table(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(editor.form().task.loads.size(), 3u);
+
+  // Saved with Ctrl+S: the file is the form, and reads back the same.
+  QTest::keyClick(&editor.table(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ReadBytes("gorev.tsk"), FormBytes(editor.form()));
+  EXPECT_TRUE(editor.undoStack().isClean());
+
+  EXPECT_THROW(PastedLoads("1\t2\n"), Error);
+  EXPECT_THROW(PastedLoads("1.234,5\t2\t3\n"), Error);
+}
+
+}  // namespace
+}  // namespace tarvelonda

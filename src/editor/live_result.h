@@ -1,0 +1,32 @@
+// What the editor shows while the user types: the form read and
+// calculated as it stands, as a run would read and calculate it. Free of
+// any toolkit; the editor runs it off its interface thread.
+#pragma once
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/finding.h"
+#include "base/task_data.h"
+#include "calc/distribution.h"
+
+namespace tarvelonda {
+
+struct LiveResult {
+  bool read = false;              // the reader took the form
+  std::string failure;            // why the form does not read or calculate, else empty
+  int failureLine = 0;            // the line of a reading fault, or 0
+  TaskData task;                  // as read
+  std::vector<Finding> findings;  // warnings, and notes on a fault's likely cause
+  std::optional<DistributionResult> result;
+  double loadsCentre = std::nan("");
+};
+
+// Reads and calculates the form's bytes. With `centreCheck`, also looks
+// for the station count that brings the curve's centre of gravity near the
+// loads' own (the slow part of a large task).
+LiveResult EvaluateForm(const std::string& bytes, bool centreCheck);
+
+}  // namespace tarvelonda
