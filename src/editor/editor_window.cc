@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
@@ -228,7 +229,10 @@ EditorWindow::EditorWindow(const std::filesystem::path& path) : path_(path) {
   connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
   Refresh();
   UpdateTitle();
-  resize(1100, 700);
+  resize(1200, 720);
+  // The table is where the work is: the keys go there first.
+  table_->setCurrentCell(0, kStart);
+  table_->setFocus();
 }
 
 void EditorWindow::BuildWidgets() {
@@ -253,7 +257,10 @@ void EditorWindow::BuildWidgets() {
   table_ = new QTableWidget(0, kColumns);
   table_->setHorizontalHeaderLabels({"NO", "BASLANGIC (m)", "BITIS (m)", "UZUNLUK (m)",
                                      "AGIRLIK (t)", "YOGUNLUK (t/m)", "ACIKLAMA"});
-  table_->horizontalHeader()->setStretchLastSection(true);
+  for (int c = 0; c < kDescription; ++c) {
+    table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  }
+  table_->horizontalHeader()->setSectionResizeMode(kDescription, QHeaderView::Stretch);
   table_->verticalHeader()->hide();
   table_->setSelectionBehavior(QAbstractItemView::SelectItems);
   connect(table_, &QTableWidget::cellChanged, this, [this](int r, int c) { CellEdited(r, c); });
@@ -283,6 +290,9 @@ void EditorWindow::BuildWidgets() {
   split->addWidget(right);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
+  split->setSizes({680, 420});
+  findings_->setWordWrap(true);
+  summary_->setWordWrap(true);
   auto* layout = new QVBoxLayout(central);
   layout->addLayout(fields);
   layout->addWidget(split, 1);
@@ -556,11 +566,11 @@ void EditorWindow::ShowResult(const LiveResult& live, unsigned generation) {
   preview_->Show(live);
   QString text;
   if (live.result) {
-    text = QString("TOPLAM YUK %1 t   EGRININ AGIRLIK MERKEZI %2 m")
+    text = QString("TOPLAM YUK %1 t\nEGRININ AGIRLIK MERKEZI %2 m")
                .arg(Text(FormatPlain(live.result->totalLoad, 2)))
                .arg(Text(FormatPlain(live.result->centreOfGravity, 3)));
     if (std::isfinite(live.loadsCentre)) {
-      text += QString("   YUKLERIN KENDI AGIRLIK MERKEZI %1 m")
+      text += QString("\nYUKLERIN KENDI AGIRLIK MERKEZI %1 m")
                   .arg(Text(FormatPlain(live.loadsCentre, 3)));
     }
   } else {
@@ -726,12 +736,15 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  const auto answer = QMessageBox::question(
-      this, "KAYDEDILMEMIS DEGISIKLIKLER", "DEGISIKLIKLER KAYDEDILSIN MI?",
-      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-  if (answer == QMessageBox::Save && Save()) {
-    event->accept();
-  } else if (answer == QMessageBox::Discard) {
+  QMessageBox box(QMessageBox::Question, "KAYDEDILMEMIS DEGISIKLIKLER",
+                  "GOREVDEKI DEGISIKLIKLER KAYDEDILSIN MI?", QMessageBox::NoButton, this);
+  QPushButton* save = box.addButton("&KAYDET", QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton("KAYDET&ME", QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton("&VAZGEC", QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if ((box.clickedButton() == save && Save()) || box.clickedButton() == discard) {
     event->accept();
   } else {
     event->ignore();

@@ -23,11 +23,18 @@ lintian --fail-on error "$deb" >"$out/lintian.log" 2>&1 ||
 grep -E "^[EW]: " "$out/lintian.log"
 
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
-desktop-file-validate "$root/usr/share/applications/$app.desktop" || fail "desktop-file-validate"
+for entry in "$app" "$app.Editor"; do
+  desktop-file-validate "$root/usr/share/applications/$entry.desktop" ||
+    fail "desktop-file-validate $entry"
+done
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" >"$out/appstream.log" 2>&1 ||
   fail "appstreamcli: $(cat "$out/appstream.log")"
 grep -q "^Exec=tarvelonda --open %f$" "$root/usr/share/applications/$app.desktop" ||
   fail "the desktop entry does not open a task file with --open"
+grep -q "^Exec=tarvelonda --edit %f$" "$root/usr/share/applications/$app.Editor.desktop" ||
+  fail "the editor's desktop entry does not open a task file with --edit"
+grep -q "^Name\[tr\]=GOREVI DUZENLE$" "$root/usr/share/applications/$app.desktop" ||
+  fail "the desktop entry has no action GOREVI DUZENLE"
 zcat "$root/usr/share/man/man1/tarvelonda.1.gz" | grep -q "^\.TH TARVELONDA 1" || fail "man page"
 
 # The file type, from the package's own data: *.TSK in any case is a task
@@ -39,7 +46,9 @@ grep -q "^50:application/x-tarvelonda-task:\*\.tsk$" "$out/mime/globs2" ||
   fail "globs2: $(grep tarvelonda "$out/mime/globs2")"
 cp -r "$root/usr/share/applications" "$out/applications"
 update-desktop-database "$out/applications" || fail "update-desktop-database"
-grep -q "^application/x-tarvelonda-task=$app.desktop;$" "$out/applications/mimeinfo.cache" ||
+# Both the run and the editor are offered to open a task ("open with").
+grep -Eq "^application/x-tarvelonda-task=($app.desktop;$app.Editor.desktop|$app.Editor.desktop;$app.desktop);$" \
+  "$out/applications/mimeinfo.cache" ||
   fail "mimeinfo.cache: $(cat "$out/applications/mimeinfo.cache")"
 expected=$source_dir/tests/data/example.OUT
 example=$root/usr/share/doc/tarvelonda/examples/Tarvelonda.TSK
