@@ -9,6 +9,7 @@
 #include "run/check.h"
 #include "run/command_line.h"
 #include "run/compare.h"
+#include "screens/canvas.h"
 #include "screens/picture_screens.h"
 
 namespace {
@@ -21,10 +22,14 @@ int Compare(const tarvelonda::CommandLine& cl) {
   const std::vector<Condition> conditions = CalculateConditions(cl.paths, std::cerr, failed);
   if (conditions.empty()) return 1;
   int status = 0;
-  if (cl.out.extension() == ".csv") {
+  // The data and the SVG picture need no toolkit: every build writes them.
+  const std::string extension = PathUtf8(cl.out.extension());
+  const bool svg = extension == ".svg" || extension == ".SVG";
+  if (extension == ".csv" || svg) {
+    const char* what = svg ? "RESIM" : "CSV DOSYASI";
     try {
-      for (const Condition& c : conditions) RefuseOverwritingTask(cl.out, c.path, "CSV DOSYASI");
-      WriteWholeFile(cl.out, ComparisonCsv(conditions), "CSV DOSYASI");
+      for (const Condition& c : conditions) RefuseOverwritingTask(cl.out, c.path, what);
+      WriteWholeFile(cl.out, svg ? ComparisonSvg(conditions) : ComparisonCsv(conditions), what);
     } catch (const Error& e) {
       std::cerr << "HATA: " << e.what() << std::endl;
       status = 1;

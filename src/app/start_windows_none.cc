@@ -20,8 +20,8 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>&, BatchOptions
 }
 
 int RunComparison(const std::vector<Condition>&, const std::filesystem::path&, bool) {
-  std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; KARSILASTIRMAYI YALNIZ CSV OLARAK "
-               "YAZAR (--out DOSYA.csv)"
+  std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; KARSILASTIRMAYI YALNIZ CSV YA DA SVG "
+               "OLARAK YAZAR (--out DOSYA.csv, --out DOSYA.svg)"
             << std::endl;
   return 2;
 }

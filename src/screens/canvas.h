@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "screens/comparison.h"
 #include "screens/drawing.h"
 #include "screens/readout.h"
 
@@ -31,6 +32,7 @@ struct Box {
 struct TextFace {
   std::string family;  // empty: the toolkit's usual face
   double points = 8;
+  bool bold = false;
 };
 
 // A font's measures on a canvas, in its units.
@@ -98,6 +100,30 @@ void PaintPicture(Canvas& canvas, const Drawing& drawing, const PictureText& tex
 // The picture as an SVG document of the standard size, written by the
 // program itself (so in every build).
 std::string PictureSvg(const Drawing& drawing, const PictureText& text);
+
+// A polyline in `colour`, solid or dashed (`dashes`: on and off lengths
+// in line widths, as a pen's dash pattern), cut to `clip`.
+void PaintPolyline(Canvas& canvas, const std::vector<double>& x, const std::vector<double>& y,
+                   Rgb colour, double width, const std::vector<double>& dashes, const Box& clip);
+
+// Where the parts of a comparison of conditions stand on a page, in the
+// canvas's units.
+struct ComparisonLayout {
+  CompareScale scale;
+  double titleX = 0, titleBaseline = 0;
+  Box legend, plot, table;
+  Ticks xTicks, qTicks;
+};
+ComparisonLayout LayOutComparison(Canvas& canvas, const std::vector<Condition>& conditions,
+                                  const Box& page, double pixelScale, bool withTable);
+// Where (x, q) of the conditions lands on the plot.
+void ComparisonPoint(const ComparisonLayout& layout, double x, double q, double& px, double& py);
+// The title, the legend, the curves on one scale with ticked axes and a
+// light grid, and (for pictures) the table of the conditions below.
+void PaintComparison(Canvas& canvas, const std::vector<Condition>& conditions, const Box& page,
+                     double pixelScale, bool withTable);
+// The comparison as an SVG document of the picture's size.
+std::string ComparisonSvg(const std::vector<Condition>& conditions);
 
 // The size of a saved picture's page in screen pixels; images are drawn at
 // twice that.

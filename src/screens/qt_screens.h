@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/canvas.h"
 #include "screens/comparison.h"
 #include "screens/drawing.h"
 #include "screens/drawing_screens.h"
@@ -68,25 +69,15 @@ QImage PictureImage(const Drawing& drawing, const PictureText& text);
 void SavePicture(const Drawing& drawing, const PictureText& text,
                  const std::filesystem::path& path);
 
+// The canvas on a Qt painter, for the layouts free of Qt.
+std::unique_ptr<Canvas> QtPainterCanvas(QPainter& painter);
+
 // The picture on a printer's page.
 void PrintPicture(const Drawing& drawing, const PictureText& text, QPrinter& printer);
 
 // The comparison of loading conditions (comparison_qt.cc).
 
-// Where the parts of a comparison stand on a page, in device pixels.
-struct ComparisonLayout {
-  CompareScale scale;
-  QPointF titleBaseline;
-  QRectF legend, plot, table;
-  Ticks xTicks, qTicks;
-};
-// `device` gives the fonts' metrics.
-ComparisonLayout LayOutComparison(QPaintDevice* device, const std::vector<Condition>& conditions,
-                                  const QRectF& page, double pixelScale, bool withTable);
-// Where (x, q) of the conditions lands on the plot.
-QPointF ComparisonPoint(const ComparisonLayout& layout, double x, double q);
-// The title, the legend, the curves on one scale with ticked axes and a
-// light grid, and (for pictures) the table of the conditions below.
+// The comparison (PaintComparison) on a Qt paint device.
 void RenderComparison(QPainter& painter, const std::vector<Condition>& conditions,
                       const QRectF& page, double pixelScale, bool withTable);
 QImage ComparisonImage(const std::vector<Condition>& conditions);
@@ -104,6 +95,8 @@ class ComparisonWindow : public QWidget {
   QWidget& canvas();
   QString Readout() const;
   void PointerAt(QPointF pixel);
+  // Where (x, q) of the conditions stands on the plot as last painted.
+  QPointF PlotPoint(double x, double q) const;
   void SavePictureAs();
   void CopyPicture();
   void PrintPicture();

@@ -29,6 +29,7 @@ QFont Font(const TextFace& face) {
   QFont font(face.family.empty() ? QGuiApplication::font().family()
                                  : QString::fromStdString(face.family));
   font.setPointSizeF(face.points);
+  font.setBold(face.bold);
   return font;
 }
 
@@ -78,6 +79,10 @@ Box ToBox(const QRectF& r) { return {r.left(), r.top(), r.width(), r.height()}; 
 }  // namespace
 
 QColor PaletteColour(int index) { return ToQColor(PaletteRgb(index)); }
+
+std::unique_ptr<Canvas> QtPainterCanvas(QPainter& painter) {
+  return std::make_unique<QtCanvas>(painter);
+}
 
 QString ScreenText(const std::string& bytes) { return QString::fromStdString(DisplayText(bytes)); }
 

@@ -162,18 +162,26 @@ TEST(RenderComparison, EveryConditionOnOneScale) {
   const QRectF page(0, 0, 1200, 800);
   RenderComparison(painter, conditions, page, 1, false);
   painter.end();
-  const ComparisonLayout layout = LayOutComparison(&image, conditions, page, 1, false);
+  QImage measure(1200, 800, QImage::Format_RGB32);
+  QPainter measuring(&measure);
+  const ComparisonLayout layout =
+      LayOutComparison(*QtPainterCanvas(measuring), conditions, {0, 0, 1200, 800}, 1, false);
   const QColor blue(0, 0, 200), red(200, 0, 0);
-  const QPointF high = ComparisonPoint(layout, 55, 100), low = ComparisonPoint(layout, 55, 50);
-  const QPointF zero = ComparisonPoint(layout, 55, 0);
+  auto at = [&](double x, double q) {
+    double px = 0, py = 0;
+    ComparisonPoint(layout, x, q, px, py);
+    return QPointF(px, py);
+  };
+  const QPointF high = at(55, 100), low = at(55, 50);
+  const QPointF zero = at(55, 0);
   EXPECT_TRUE(ColourNear(image, high, blue, 2));
   EXPECT_TRUE(ColourNear(image, low, red, 8));  // dashed: the nearest dash
   EXPECT_FALSE(ColourNear(image, low, blue, 2));
   EXPECT_NEAR(zero.y() - low.y(), (zero.y() - high.y()) / 2, 1);
-  EXPECT_TRUE(ColourNear(image, layout.legend.topLeft() + QPointF(18, 7), blue, 4));
+  EXPECT_TRUE(ColourNear(image, QPointF(layout.legend.left + 18, layout.legend.top + 7), blue, 4));
   bool legendRed = false;
   for (int x = 0; x < image.width() && !legendRed; x += 2) {
-    legendRed = ColourNear(image, QPointF(x, layout.legend.top() + 7), red, 3);
+    legendRed = ColourNear(image, QPointF(x, layout.legend.top + 7), red, 3);
   }
   EXPECT_TRUE(legendRed);
 }
@@ -182,10 +190,8 @@ TEST(ComparisonWindow, ReadoutAndCopy) {
   ComparisonWindow window(LevelConditions());
   window.show();
   QApplication::processEvents();
-  QWidget& canvas = window.canvas();
-  const ComparisonLayout layout =
-      LayOutComparison(&canvas, window.conditions(), QRectF(canvas.rect()), 1, false);
-  window.PointerAt(ComparisonPoint(layout, 25, 10));
+  window.canvas().repaint();
+  window.PointerAt(window.PlotPoint(25, 10));
   EXPECT_TRUE(window.Readout().startsWith("X = 25.")) << window.Readout().toStdString();
   EXPECT_TRUE(window.Readout().contains("kalkis.tsk: 100.00 t/m   varis.tsk: 50.00 t/m"))
       << window.Readout().toStdString();

@@ -75,8 +75,9 @@ class SvgCanvas : public Canvas {
             Rgb colour) override {
     out_ += "<text x=\"" + Number(x) + "\" y=\"" + Number(baseline) + "\" font-family=\"" +
             Escaped(face.family.empty() ? "DejaVu Sans, sans-serif" : face.family) +
-            "\" font-size=\"" + Number(face.points * kPixelsPerPoint) + "\" fill=\"" +
-            Colour(colour) + "\" xml:space=\"preserve\">" + Escaped(utf8) + "</text>\n";
+            "\" font-size=\"" + Number(face.points * kPixelsPerPoint) + "\"" +
+            (face.bold ? " font-weight=\"bold\"" : "") + " fill=\"" + Colour(colour) +
+            "\" xml:space=\"preserve\">" + Escaped(utf8) + "</text>\n";
   }
   TextMeasures Measures(const TextFace& face) override {
     const double size = face.points * kPixelsPerPoint;
@@ -115,6 +116,12 @@ class SvgCanvas : public Canvas {
 std::string PictureSvg(const Drawing& drawing, const PictureText& text) {
   SvgCanvas canvas(kPicturePageWidth, kPicturePageHeight);
   PaintPicture(canvas, drawing, text, {0, 0, kPicturePageWidth, kPicturePageHeight}, 1);
+  return canvas.Finish();
+}
+
+std::string ComparisonSvg(const std::vector<Condition>& conditions) {
+  SvgCanvas canvas(kPicturePageWidth, kPicturePageHeight);
+  PaintComparison(canvas, conditions, {0, 0, kPicturePageWidth, kPicturePageHeight}, 1, true);
   return canvas.Finish();
 }
 

@@ -167,7 +167,7 @@ bare check4.out check4.err --check
 [[ $rc == 2 ]] || fail "--check without a path: exit status $rc"
 
 # Conditions side by side, written without a display: the picture in
-# every format where there are windows, the data as CSV in every build;
+# every format where there are windows, SVG and the data as CSV in every build;
 # and the batch's station tables and summary as CSV.
 mkdir -p kosul
 cp "$source_dir/examples/Tarvelonda.TSK" kosul/kalkis.tsk
@@ -175,16 +175,17 @@ sed 's/^58.0,  76.0,  1750.0, AMBAR 3/58.0,  76.0,  1100.0, AMBAR 3/' \
   "$source_dir/examples/Tarvelonda.TSK" >kosul/varis.tsk
 for format in png svg pdf csv; do
   bare compare.out compare.err --compare kosul --out "kosul/karsilastirma.$format"
-  if [[ $build_kind == nogui && $format != csv ]]; then
+  if [[ $build_kind == nogui && $format != csv && $format != svg ]]; then
     [[ $rc == 2 ]] || fail "--compare --out $format without windows: exit status $rc"
     continue
   fi
   [[ $rc == 0 ]] || fail "--compare --out $format: exit status $rc: $(cat compare.err)"
   [[ -s kosul/karsilastirma.$format ]] || fail "--compare --out $format: nothing written"
 done
+grep -q "<svg" kosul/karsilastirma.svg || fail "--compare: not an SVG"
+grep -q ">kalkis.tsk  -  M/V ORNEK" kosul/karsilastirma.svg || fail "--compare: the SVG has no legend"
 if [[ $build_kind == gui ]]; then
   [[ $(head -c 4 kosul/karsilastirma.png | tail -c 3) == PNG ]] || fail "--compare: not a PNG"
-  grep -q "<svg" kosul/karsilastirma.svg || fail "--compare: not an SVG"
   [[ $(head -c 5 kosul/karsilastirma.pdf) == %PDF- ]] || fail "--compare: not a PDF"
 fi
 [[ $(head -n 1 kosul/karsilastirma.csv) == $'GOREV_DOSYASI,KESIT,X_M,Q_T_M\r' ]] ||
