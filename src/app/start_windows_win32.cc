@@ -1,10 +1,10 @@
 // The run with windows on Windows: the Win32 screens. Pictures for batch
-// runs are PNG (painted with GDI+) or SVG; the comparison's window is not
-// there on Windows, its CSV is.
+// runs and comparisons are PNG (painted with GDI+) or SVG.
 #include <iostream>
 
 #include "app/start_windows.h"
 #include "base/error.h"
+#include "base/path_text.h"
 #include "run/run.h"
 #include "run/task_paths.h"
 #include "screens/win32_screens.h"
@@ -54,10 +54,23 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, Batc
   return RunBatch(targets, std::cout, std::cerr, options);
 }
 
-int RunComparison(const std::vector<Condition>&, const std::filesystem::path&, bool) {
-  std::cerr << "HATA: KARSILASTIRMA PENCERESI WINDOWS'TA HENUZ YOK; VERISI ICIN: --out DOSYA.csv"
-            << std::endl;
-  return 2;
+int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
+                  bool) {
+  if (out.empty()) {
+    ShowComparison(conditions);
+    return 0;
+  }
+  try {
+    SaveComparisonFile(conditions, out);
+  } catch (const Error& e) {
+    std::cerr << "HATA: " << e.what()
+              << (PathUtf8(out.extension()) == ".pdf"
+                      ? " (PDF ICIN PENCEREDEN YAZDIRIN: \"Microsoft Print to PDF\")"
+                      : "")
+              << std::endl;
+    return 1;
+  }
+  return 0;
 }
 
 int RunEditor(const std::filesystem::path&, bool) {

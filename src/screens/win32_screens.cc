@@ -110,7 +110,7 @@ class GdiplusCanvas : public Canvas {
   struct Font {
     Font(Gdiplus::Graphics& g, const TextFace& face)
         : font(&Family(face.family), static_cast<Gdiplus::REAL>(face.points),
-               Gdiplus::FontStyleRegular, Gdiplus::UnitPoint) {
+               face.bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular, Gdiplus::UnitPoint) {
       Gdiplus::FontFamily used;
       if (font.GetLastStatus() != Gdiplus::Ok || font.GetFamily(&used) != Gdiplus::Ok) return;
       // The design units scaled to the em in pixels at this surface's
@@ -155,8 +155,12 @@ class GdiplusCanvas : public Canvas {
   Gdiplus::Graphics& g_;
 };
 
-// The picture painted on a bitmap at twice the screen's size.
-std::unique_ptr<Gdiplus::Bitmap> PictureBitmap(const Drawing& drawing, const PictureText& text) {
+// Paints a whole page (a picture, a comparison) on a canvas: the page's
+// box, and the canvas's units per screen pixel.
+using PagePainter = std::function<void(Canvas&, const Box&, double)>;
+
+// The page painted on a bitmap at twice the screen's size.
+std::unique_ptr<Gdiplus::Bitmap> PageBitmap(const PagePainter& paint) {
   const double scale = 2;
   auto bitmap = std::make_unique<Gdiplus::Bitmap>(static_cast<INT>(kPicturePageWidth * scale),
                                                   static_cast<INT>(kPicturePageHeight * scale),
@@ -165,9 +169,20 @@ std::unique_ptr<Gdiplus::Bitmap> PictureBitmap(const Drawing& drawing, const Pic
                         static_cast<Gdiplus::REAL>(96 * scale));
   Gdiplus::Graphics g(bitmap.get());
   GdiplusCanvas canvas(g);
-  PaintPicture(canvas, drawing, text, {0, 0, kPicturePageWidth * scale, kPicturePageHeight * scale},
-               scale);
+  paint(canvas, {0, 0, kPicturePageWidth * scale, kPicturePageHeight * scale}, scale);
   return bitmap;
+}
+
+PagePainter PicturePainter(const Drawing& drawing, const PictureText& text) {
+  return [&drawing, &text](Canvas& canvas, const Box& page, double scale) {
+    PaintPicture(canvas, drawing, text, page, scale);
+  };
+}
+
+PagePainter ComparisonPainter(const std::vector<Condition>& conditions) {
+  return [&conditions](Canvas& canvas, const Box& page, double scale) {
+    PaintComparison(canvas, conditions, page, scale, true);
+  };
 }
 
 bool PngEncoder(CLSID& clsid) {
@@ -208,6 +223,89 @@ void Complain(HWND owner, const std::string& message) {
   MessageBoxW(owner, Wide(DisplayText(message)).c_str(), L"TARVELONDA", MB_ICONWARNING | MB_OK);
 }
 
+// The page on the clipboard as a bitmap, with `text` (tab-separated, for
+// spreadsheets) beside it when there is some.
+void CopyPage(HWND owner, const PagePainter& paint, const std::string& text) {
+  HBITMAP handle = nullptr;
+  if (PageBitmap(paint)->GetHBITMAP(Gdiplus::Color(255, 255, 255, 255), &handle) != Gdiplus::Ok) {
+    return;
+  }
+  if (!OpenClipboard(owner)) {
+    DeleteObject(handle);
+    return;
+  }
+  EmptyClipboard();
+  if (!SetClipboardData(CF_BITMAP, handle)) DeleteObject(handle);
+  if (!text.empty()) {
+    const std::wstring wide = Wide(text);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    if (auto* data = static_cast<wchar_t*>(GlobalLock(memory))) {
+      std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, data);
+      GlobalUnlock(memory);
+      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    }
+  }
+  CloseClipboard();
+}
+
+// The system's print dialog, landscape unless the user changes it, and
+// the page on the printer chosen ("Microsoft Print to PDF" makes a PDF).
+void PrintPage(HWND owner, const PagePainter& paint, const std::wstring& docName) {
+  PRINTDLGW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
+  HGLOBAL mode = GlobalAlloc(GHND, sizeof(DEVMODEW));
+  if (auto* dm = static_cast<DEVMODEW*>(GlobalLock(mode))) {
+    dm->dmSize = sizeof(DEVMODEW);
+    dm->dmFields = DM_ORIENTATION;
+    dm->dmOrientation = DMORIENT_LANDSCAPE;
+    GlobalUnlock(mode);
+  }
+  dialog.hDevMode = mode;
+  if (PrintDlgW(&dialog) && dialog.hDC) {
+    DOCINFOW doc{};
+    doc.cbSize = sizeof doc;
+    doc.lpszDocName = docName.empty() ? L"tarvelonda" : docName.c_str();
+    if (StartDocW(dialog.hDC, &doc) > 0 && StartPage(dialog.hDC) > 0) {
+      {
+        Gdiplus::Graphics g(dialog.hDC);
+        GdiplusCanvas canvas(g);
+        const double width = GetDeviceCaps(dialog.hDC, HORZRES);
+        const double height = GetDeviceCaps(dialog.hDC, VERTRES);
+        paint(canvas, {0, 0, width, height}, GetDeviceCaps(dialog.hDC, LOGPIXELSX) / 96.0);
+      }
+      EndPage(dialog.hDC);
+      EndDoc(dialog.hDC);
+    } else {
+      Complain(owner, "YAZICIYA GONDERILEMEDI");
+    }
+    DeleteDC(dialog.hDC);
+  }
+  if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+  if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+}
+
+// The save dialog for a picture, PNG or SVG; empty when cancelled.
+std::filesystem::path ChoosePictureFile(HWND owner, const std::filesystem::path& proposed) {
+  wchar_t file[MAX_PATH * 4] = L"";
+  const std::wstring name = proposed.filename().native();
+  wcsncpy(file, name.c_str(), MAX_PATH * 4 - 1);
+  const std::wstring folder = proposed.parent_path().native();
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = L"PNG RESMI (*.png)\0*.png\0SVG CIZIMI (*.svg)\0*.svg\0";
+  dialog.lpstrFile = file;
+  dialog.nMaxFile = MAX_PATH * 4;
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  dialog.lpstrDefExt = L"png";
+  dialog.lpstrTitle = L"RESMI KAYDET";
+  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER;
+  if (!GetSaveFileNameW(&dialog)) return {};
+  return std::filesystem::path(file);
+}
+
 }  // namespace
 
 std::wstring Wide(const std::string& utf8) { return PathFromUtf8(utf8).native(); }
@@ -235,9 +333,184 @@ void SavePictureFile(const Drawing& drawing, const PictureText& text,
     throw Error("RESIM '" + name + "' YAZILAMADI: UZANTI .png YA DA .svg OLMALI");
   }
   StartGdiplus();
-  const std::string bytes = PngBytes(*PictureBitmap(drawing, text));
+  const std::string bytes = PngBytes(*PageBitmap(PicturePainter(drawing, text)));
   if (bytes.empty()) throw Error("RESIM '" + name + "' CIZILEMEDI");
   WriteWholeFile(path, bytes, "RESIM");
+}
+
+void SaveComparisonFile(const std::vector<Condition>& conditions,
+                        const std::filesystem::path& path) {
+  const PictureFormat* format = PictureFormatFor(PathUtf8(path.extension()));
+  const std::string name = PathUtf8(path);
+  if (format && std::string(format->name) == "svg") {
+    WriteWholeFile(path, ComparisonSvg(conditions), "RESIM");
+    return;
+  }
+  if (!format || std::string(format->name) != "png") {
+    throw Error("RESIM '" + name + "' YAZILAMADI: UZANTI .png YA DA .svg OLMALI");
+  }
+  StartGdiplus();
+  const std::string bytes = PngBytes(*PageBitmap(ComparisonPainter(conditions)));
+  if (bytes.empty()) throw Error("RESIM '" + name + "' CIZILEMEDI");
+  WriteWholeFile(path, bytes, "RESIM");
+}
+
+namespace {
+
+constexpr wchar_t kComparisonClass[] = L"TarvelondaComparison";
+
+// The comparison's window: the plot with its table, painted at the
+// window's size, and the intensities of every condition under the pointer
+// in a strip along the top.
+class ComparisonWindow {
+ public:
+  explicit ComparisonWindow(const std::vector<Condition>& conditions) : conditions_(conditions) {
+    static const bool registered = [] {
+      WNDCLASSEXW wc{};
+      wc.cbSize = sizeof wc;
+      wc.lpfnWndProc = &ComparisonWindow::Proc;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+      wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+      wc.lpszClassName = kComparisonClass;
+      return RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+    const double scale = Dpi(nullptr) / 96.0;
+    hwnd_ = CreateWindowExW(0, kComparisonClass, L"TARVELONDA - YUKLEME KOSULLARI KARSILASTIRMASI",
+                            WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                            static_cast<int>(1200 * scale), static_cast<int>(760 * scale), nullptr,
+                            nullptr, GetModuleHandleW(nullptr), this);
+  }
+  void Run() {
+    ShowWindow(hwnd_, SW_SHOWNORMAL);
+    UpdateWindow(hwnd_);
+    MSG msg;
+    while (IsWindow(hwnd_) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+      SetWindowLongPtrW(
+          hwnd, GWLP_USERDATA,
+          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<ComparisonWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, w, l);
+    switch (message) {
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        self->Paint(dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+      }
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_SIZE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+      case WM_MOUSEMOVE:
+        self->PointerAt(static_cast<short>(LOWORD(l)));
+        return 0;
+      case WM_CONTEXTMENU: {
+        HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, MF_STRING, kSave, L"RESMI KAYDET...\tCtrl+S");
+        AppendMenuW(menu, MF_STRING, kCopy, L"RESMI VE TABLOYU KOPYALA\tCtrl+C");
+        AppendMenuW(menu, MF_STRING, kPrint, L"YAZDIR...\tCtrl+P");
+        TrackPopupMenu(menu, TPM_RIGHTBUTTON, static_cast<short>(LOWORD(l)),
+                       static_cast<short>(HIWORD(l)), 0, hwnd, nullptr);
+        DestroyMenu(menu);
+        return 0;
+      }
+      case WM_KEYDOWN:
+        if (GetKeyState(VK_CONTROL) < 0 && (w == 'S' || w == 'C' || w == 'P')) {
+          self->Command(w == 'S' ? kSave : w == 'C' ? kCopy : kPrint);
+        }
+        return 0;
+      case WM_COMMAND:
+        self->Command(LOWORD(w));
+        return 0;
+      case WM_DPICHANGED: {
+        const auto* r = reinterpret_cast<const RECT*>(l);
+        SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+      }
+      default:
+        return DefWindowProcW(hwnd, message, w, l);
+    }
+  }
+
+  void Paint(HDC dc) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int width = std::max<LONG>(1, client.right), height = std::max<LONG>(1, client.bottom);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    {
+      Gdiplus::Graphics g(memory);
+      GdiplusCanvas canvas(g);
+      const double scale = Dpi(hwnd_) / 96.0;
+      const TextMeasures m = canvas.Measures({"", 9});
+      const double strip = std::ceil(m.lineSpacing + 6 * scale);
+      canvas.Fill({0, 0, double(width), strip}, {240, 240, 240});
+      canvas.Text(6 * scale, 3 * scale + m.ascent, readout_, {"", 9}, {0, 0, 0});
+      const Box page{0, strip, double(width), std::max(1.0, height - strip)};
+      layout_ = LayOutComparison(canvas, conditions_, page, scale, true);
+      PaintComparison(canvas, conditions_, page, scale, true);
+    }
+    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+  }
+
+  void PointerAt(int px) {
+    const CompareScale& s = layout_.scale;
+    const double x = s.xLow + (px - layout_.plot.left) / layout_.plot.width * (s.xHigh - s.xLow);
+    readout_.clear();
+    if (layout_.plot.width > 0 && x >= s.xLow && x <= s.xHigh) {
+      readout_ = DisplayText(CompareReadout(conditions_, x));
+      std::replace(readout_.begin(), readout_.end(), '\n', ' ');
+    }
+    InvalidateRect(hwnd_, nullptr, FALSE);
+  }
+
+  void Command(int command) {
+    if (command == kCopy) {
+      CopyPage(hwnd_, ComparisonPainter(conditions_), TableText(ConditionTable(conditions_)));
+    } else if (command == kPrint) {
+      PrintPage(hwnd_, ComparisonPainter(conditions_), L"karsilastirma");
+    } else if (command == kSave) {
+      const std::filesystem::path chosen = ChoosePictureFile(hwnd_, "karsilastirma.png");
+      if (chosen.empty()) return;
+      try {
+        for (const Condition& c : conditions_) RefuseOverwritingTask(chosen, c.path, "RESIM");
+        SaveComparisonFile(conditions_, chosen);
+      } catch (const Error& e) {
+        Complain(hwnd_, e.what());
+      }
+    }
+  }
+
+  const std::vector<Condition>& conditions_;
+  HWND hwnd_ = nullptr;
+  ComparisonLayout layout_;
+  std::string readout_;
+};
+
+}  // namespace
+
+void ShowComparison(const std::vector<Condition>& conditions) {
+  StartGdiplus();
+  ComparisonWindow window(conditions);
+  window.Run();
 }
 
 std::filesystem::path ChooseTaskFile() {
@@ -482,23 +755,9 @@ class Win32Window {
   }
 
   void Save() {
-    wchar_t file[MAX_PATH * 4] = L"";
-    const std::wstring name = facts.saveName.filename().native();
-    wcsncpy(file, name.c_str(), MAX_PATH * 4 - 1);
-    const std::wstring folder = facts.saveName.parent_path().native();
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = hwnd_;
-    dialog.lpstrFilter = L"PNG RESMI (*.png)\0*.png\0SVG CIZIMI (*.svg)\0*.svg\0";
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = MAX_PATH * 4;
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrDefExt = L"png";
-    dialog.lpstrTitle = L"RESMI KAYDET";
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER;
-    if (!GetSaveFileNameW(&dialog)) return;
+    const std::filesystem::path chosen = ChoosePictureFile(hwnd_, facts.saveName);
+    if (chosen.empty()) return;
     try {
-      const std::filesystem::path chosen(file);
       if (!facts.taskPath.empty()) RefuseOverwritingTask(chosen, facts.taskPath, "RESIM");
       SavePictureFile(drawing, facts.picture, chosen);
     } catch (const Error& e) {
@@ -506,56 +765,10 @@ class Win32Window {
     }
   }
 
-  void Copy() {
-    auto bitmap = PictureBitmap(drawing, facts.picture);
-    HBITMAP handle = nullptr;
-    if (bitmap->GetHBITMAP(Gdiplus::Color(255, 255, 255, 255), &handle) != Gdiplus::Ok) return;
-    if (OpenClipboard(hwnd_)) {
-      EmptyClipboard();
-      if (!SetClipboardData(CF_BITMAP, handle)) DeleteObject(handle);
-      CloseClipboard();
-    } else {
-      DeleteObject(handle);
-    }
-  }
+  void Copy() { CopyPage(hwnd_, PicturePainter(drawing, facts.picture), ""); }
 
   void Print() {
-    PRINTDLGW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = hwnd_;
-    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
-    // Landscape, unless the user changes it.
-    HGLOBAL mode = GlobalAlloc(GHND, sizeof(DEVMODEW));
-    if (auto* dm = static_cast<DEVMODEW*>(GlobalLock(mode))) {
-      dm->dmSize = sizeof(DEVMODEW);
-      dm->dmFields = DM_ORIENTATION;
-      dm->dmOrientation = DMORIENT_LANDSCAPE;
-      GlobalUnlock(mode);
-    }
-    dialog.hDevMode = mode;
-    if (PrintDlgW(&dialog) && dialog.hDC) {
-      DOCINFOW doc{};
-      doc.cbSize = sizeof doc;
-      const std::wstring docName = facts.saveName.stem().native();
-      doc.lpszDocName = docName.empty() ? L"tarvelonda" : docName.c_str();
-      if (StartDocW(dialog.hDC, &doc) > 0 && StartPage(dialog.hDC) > 0) {
-        {
-          Gdiplus::Graphics g(dialog.hDC);
-          GdiplusCanvas canvas(g);
-          const double width = GetDeviceCaps(dialog.hDC, HORZRES);
-          const double height = GetDeviceCaps(dialog.hDC, VERTRES);
-          PaintPicture(canvas, drawing, facts.picture, {0, 0, width, height},
-                       GetDeviceCaps(dialog.hDC, LOGPIXELSX) / 96.0);
-        }
-        EndPage(dialog.hDC);
-        EndDoc(dialog.hDC);
-      } else {
-        Complain(hwnd_, "YAZICIYA GONDERILEMEDI");
-      }
-      DeleteDC(dialog.hDC);
-    }
-    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
-    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    PrintPage(hwnd_, PicturePainter(drawing, facts.picture), facts.saveName.stem().native());
   }
 
   HWND hwnd_ = nullptr;

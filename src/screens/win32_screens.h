@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/comparison.h"
 #include "screens/drawing_screens.h"
 #include "screens/readout.h"
 
@@ -31,6 +32,15 @@ bool StartGdiplus();
 // written.
 void SavePictureFile(const Drawing& drawing, const PictureText& text,
                      const std::filesystem::path& path);
+
+// Writes the comparison of conditions as PNG (painted with GDI+) or SVG,
+// by the path's extension. Throws Error.
+void SaveComparisonFile(const std::vector<Condition>& conditions,
+                        const std::filesystem::path& path);
+
+// The comparison's window, with the values under the pointer, save, copy
+// (picture and table) and print; returns when it is closed.
+void ShowComparison(const std::vector<Condition>& conditions);
 
 // The system's open dialog for a task file; empty when cancelled.
 std::filesystem::path ChooseTaskFile();

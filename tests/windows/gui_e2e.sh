@@ -74,10 +74,11 @@ drive_to_end() {
   done
 }
 
-# Whether the picture has the curve's dark red.
+# Whether the picture has the curve's colour (the graph's dark red unless
+# another is given).
 shows_curve() {
   local red
-  red=$(convert "$1" -fuzz 12% -fill black -opaque 'rgb(128,0,0)' -fill white +opaque black \
+  red=$(convert "$1" -fuzz 12% -fill black -opaque "${2:-rgb(128,0,0)}" -fill white +opaque black \
     -format '%[fx:mean]' info: 2>/dev/null)
   awk -v m="${red:-1}" 'BEGIN { exit !(m < 1) }'
 }
@@ -161,7 +162,39 @@ answer '^TARVELONDA - HATA$' "" error_box
 finish 1 "fault"
 [[ -e $dir/Tarvelonda.OUT ]] && fail "fault: a result file was written"
 
-# 4. Generated tasks through the windows, every prompt answered with Enter.
+# 4. Two conditions compared: the window, the intensities under the
+# pointer, closing it; and the picture written without a window.
+dir=$out/compare
+mkdir -p "$dir"
+cp "$source_dir/examples/Tarvelonda.TSK" "$dir/kalkis.tsk"
+sed 's/^22.0,  40.0,  1650.0/22.0,  40.0,   900.0/' "$source_dir/examples/Tarvelonda.TSK" >"$dir/varis.tsk"
+start "$dir" --compare kalkis.tsk varis.tsk
+if compare_id=$(wait_window 'KOSULLARI KARSILASTIRMASI$'); then
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$compare_id")"
+  xdotool mousemove --window "$compare_id" $((WIDTH / 3)) $((HEIGHT / 2))
+  sleep 0.5
+  import -window "$compare_id" "$out/comparison.png"
+  convert "$out/comparison.png" -crop "700x18+0+0" +repage -resize 400% -colorspace gray \
+    "$out/comparison_readout.png"
+  readout=$(tesseract "$out/comparison_readout.png" - 2>/dev/null | tr -s ' ' | head -n 1)
+  # A third of the way along: in hold 5, where departure has 104.99 t/m
+  # and arrival (900 t instead of 1650 t there) 63.32 t/m.
+  [[ $readout == *"ARA DEGER"*"kalkis.tsk: 104.99"*"63.32"* ]] ||
+    fail "comparison readout under the pointer: '$readout'"
+  xdotool windowactivate --sync "$compare_id" 2>/dev/null
+  xdotool key alt+F4
+  finish 0 "comparison window"
+else
+  fail "no comparison window"
+  finish 0 "comparison window"
+fi
+(cd "$dir" && wine "$win_build/tarvelonda.com" --compare kalkis.tsk varis.tsk --out karsilastirma.png \
+  >/dev/null 2>"$dir/compare.err") || fail "--compare --out png: $(cat "$dir/compare.err")"
+[[ $(head -c 4 "$dir/karsilastirma.png" 2>/dev/null | tail -c 3) == PNG ]] || fail "--compare --out png: no PNG"
+shows_curve "$dir/karsilastirma.png" 'rgb(0,0,200)' || fail "--compare --out png: no curve in it"
+
+# 5. Generated tasks through the windows, every prompt answered with Enter.
 dir=$out/generated
 mkdir -p "$dir"
 same=0
