@@ -514,6 +514,13 @@ void EditorWindow::Mark() {
   int row = 0, column = 0;
   if (!shown_->failure.empty()) {
     place(shown_->failureLine, {}, row, column);
+    if (shown_->failureLine == kRangeLine) {
+      // The field the reader names.
+      const std::string& why = shown_->failure;
+      column = why.find("KESIT SAYISI") != std::string::npos ? kStationField
+               : why.find("BITIS") != std::string::npos      ? kEndField
+                                                             : kStartField;
+    }
     markCell(row, column, Text(LevelWord(Level::kError) + std::string(": ") + shown_->failure),
              true);
   }
@@ -714,12 +721,17 @@ void EditorWindow::FileChangedOnDisk() {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (bytes.str() == savedBytes_) return;
-  const auto answer = QMessageBox::question(
-      this, "DOSYA DISARIDA DEGISTI",
-      "GOREV DOSYASI BASKA BIR PROGRAMCA DEGISTIRILDI:\n" +
-          QString::fromStdString(PathUtf8(path_)) +
-          "\n\nDISKTEKI HALI YUKLENSIN MI? (HAYIR: DUZENLEYICIDEKI HALI KALIR)");
-  if (answer == QMessageBox::Yes) {
+  QMessageBox box(QMessageBox::Warning, "DOSYA DISARIDA DEGISTI",
+                  "GOREV DOSYASI BASKA BIR PROGRAMCA DEGISTIRILDI:\n" +
+                      QString::fromStdString(PathUtf8(path_)) +
+                      "\n\nDISKTEKI HALI YUKLENSIN MI, DUZENLEYICIDEKI HALI MI KALSIN?",
+                  QMessageBox::NoButton, this);
+  QPushButton* load = box.addButton("&YUKLE", QMessageBox::AcceptRole);
+  QPushButton* keep = box.addButton("&KALSIN", QMessageBox::RejectRole);
+  box.setDefaultButton(keep);
+  box.setEscapeButton(keep);
+  box.exec();
+  if (box.clickedButton() == load) {
     try {
       savedBytes_ = bytes.str();
       SetForm(OpenTaskForm(savedBytes_, PathUtf8(path_)));

@@ -8,9 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "base/error.h"
 #include "task_writer.h"
@@ -79,6 +83,28 @@ TEST(Editor, TypingUpdatesTheLiveResultAndMarksSlips) {
   EXPECT_NE(editor.table().item(0, 1)->background().color(), QColor(Qt::white));
   EXPECT_TRUE(Findings(editor).contains("UYARI")) << Findings(editor).toStdString();
 
+  // A station count the reader refuses: marked on its field, the message
+  // where the curve would be.
+  QLineEdit* stations = nullptr;
+  for (QLineEdit* field : editor.findChildren<QLineEdit*>()) {
+    if (field->text() == "5") stations = field;
+  }
+  ASSERT_NE(stations, nullptr);
+  stations->setFocus();
+  stations->selectAll();
+  QTest::keyClicks(stations, "1");
+  QTest::keyClick(stations, Qt::Key_Return);
+  WaitForResult(editor);
+  EXPECT_TRUE(stations->styleSheet().contains("background")) << Findings(editor).toStdString();
+  EXPECT_TRUE(Findings(editor).contains("KESIT SAYISI")) << Findings(editor).toStdString();
+  EXPECT_TRUE(editor.summary().text().startsWith("HESAPLANAMADI"));
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  QTest::keyClick(&editor.table(), Qt::Key_Z, Qt::ControlModifier);
+  WaitForResult(editor);
+  EXPECT_EQ(stations->text(), "5");
+  EXPECT_EQ(editor.form().task.stationCount, 5);
+
   // Text where a number belongs: marked red, the form unchanged, no save.
   const std::string before = FormBytes(editor.form());
   TypeInto(editor, 1, 1, "yirmi");
@@ -121,6 +147,72 @@ TEST(Editor, UndoRedoAndPasteFromASpreadsheet) {
 
   EXPECT_THROW(PastedLoads("1\t2\n"), Error);
   EXPECT_THROW(PastedLoads("1.234,5\t2\t3\n"), Error);
+}
+
+// Clicks the button `button` of the message box titled `title` as soon
+// as it shows; `seen` tells whether it did.
+void AnswerBox(const QString& title, const QString& button, bool& seen) {
+  seen = false;
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, title, button, &seen] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible() || box->windowTitle() != title) continue;
+      for (QAbstractButton* b : box->buttons()) {
+        if (b->text().remove('&') == button) {
+          seen = true;
+          poll->deleteLater();
+          b->click();
+          return;
+        }
+      }
+    }
+  });
+  poll->start(20);
+}
+
+TEST(Editor, AskBeforeLosingChangesAndReportChangesOnDisk) {
+  ScratchDir dir;
+  Form form;
+  WriteBytes("gorev.tsk", FormText(form));
+  const std::string original = FormText(form);
+  auto* editor = new EditorWindow("gorev.tsk");
+  QPointer<EditorWindow> alive(editor);
+  editor->setAttribute(Qt::WA_DeleteOnClose);
+  editor->show();
+  WaitForResult(*editor);
+
+  // Another program writes the file: reported, and loaded on Yes.
+  Form changed = form;
+  changed.title = "DISARIDAN";
+  bool asked = false;
+  AnswerBox("DOSYA DISARIDA DEGISTI", "YUKLE", asked);
+  WriteBytes("gorev.tsk", FormText(changed));
+  QElapsedTimer timer;
+  timer.start();
+  while (editor->form().task.title != "DISARIDAN" && timer.elapsed() < 5000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_TRUE(asked) << "a change on disk was not reported";
+  EXPECT_EQ(editor->form().task.title, "DISARIDAN");
+
+  // A change, then closing: VAZGEC keeps the window, KAYDETME closes it
+  // and leaves the file as it was.
+  editor->titleField().setText("YENI BASLIK");
+  emit editor->titleField().editingFinished();
+  ASSERT_FALSE(editor->undoStack().isClean());
+  bool seen = false;
+  AnswerBox("KAYDEDILMEMIS DEGISIKLIKLER", "VAZGEC", seen);
+  editor->close();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(editor->isVisible());
+  AnswerBox("KAYDEDILMEMIS DEGISIKLIKLER", "KAYDETME", seen);
+  editor->close();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(alive.isNull());
+  EXPECT_EQ(ReadBytes("gorev.tsk"), FormText(changed));
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ LiveResult EvaluateForm(const std::string& bytes, bool centreCheck) {
   try {
     live.result = ComputeDistribution(live.task);
   } catch (const Error& e) {
-    live.failure = e.what();
+    live.failure = e.detail();
+    live.failureLine = e.line();
     return live;
   }
   if (centreCheck) {
