@@ -452,10 +452,7 @@ void EditorWindow::FieldEdited(QLineEdit* field) {
   Mark();
 }
 
-void EditorWindow::Mark() {
-  // Clear, then mark from the live result and the texts that do not read;
-  // marking is no edit.
-  const QSignalBlocker quiet(table_);
+void EditorWindow::ClearMarks() {
   for (QLineEdit* f : {title_, start_, end_, stations_}) {
     f->setStyleSheet({});
     f->setToolTip({});
@@ -468,6 +465,13 @@ void EditorWindow::Mark() {
       }
     }
   }
+}
+
+void EditorWindow::Mark() {
+  // Clear, then mark from the live result and the texts that do not read;
+  // marking is no edit.
+  const QSignalBlocker quiet(table_);
+  ClearMarks();
   findings_->clear();
   auto markCell = [&](int row, int column, const QString& why, bool error) {
     const QColor colour = error ? QColor(255, 200, 200) : QColor(255, 235, 180);

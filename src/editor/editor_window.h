@@ -66,6 +66,7 @@ class EditorWindow : public QMainWindow {
   void FillTable();
   void CellEdited(int row, int column);
   void FieldEdited(QLineEdit* field);
+  void ClearMarks();
   void Mark();
   void Evaluate();
   void ShowResult(const LiveResult& live, unsigned generation);
