@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <mutex>
 
@@ -42,45 +43,15 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
   if (type == QtCriticalMsg || showQtNotes) std::cerr << message.toStdString() << std::endl;
 }
 
-}  // namespace
-
-int RunEditor(const std::filesystem::path& task, bool qtNotes) {
+// Runs `body` with the application of the windows, after checking that
+// there is a display to show them on; `without` says what cannot happen
+// without one.
+int WithWindows(bool qtNotes, const char* without, const std::function<int()>& body) {
   showQtNotes = qtNotes;
 #ifndef _WIN32
   if (!HasDisplay()) {
     std::cerr << "HATA: EKRAN YOK (DISPLAY, WAYLAND_DISPLAY VE QT_QPA_PLATFORM TANIMSIZ); "
-                 "DUZENLEYICI ACILAMAZ"
-              << std::endl;
-    return 1;
-  }
-#endif
-  qInstallMessageHandler(OnQtMessage);
-  static char name[] = "tarvelonda";
-  static char* argv[] = {name, nullptr};
-  static int argc = 1;
-  QApplication app(argc, argv);
-  InstallToolkitTranslations();
-  QApplication::setQuitOnLastWindowClosed(false);
-  EditorWindow* editor = nullptr;
-  try {
-    editor = new EditorWindow(task);
-  } catch (const Error& e) {
-    std::cerr << "HATA: " << e.what() << std::endl;
-    return 1;
-  }
-  editor->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(editor, &QObject::destroyed, &app, &QApplication::quit);
-  editor->show();
-  return app.exec();
-}
-
-int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choose) {
-  showQtNotes = qtNotes;
-#ifndef _WIN32
-  if (!HasDisplay()) {
-    std::cerr << "HATA: EKRAN YOK (DISPLAY, WAYLAND_DISPLAY VE QT_QPA_PLATFORM TANIMSIZ); "
-                 "PROGRAM PENCERELERINI ACAMAZ. PENCERESIZ CALISMA ICIN: tarvelonda --batch"
-              << std::endl;
+              << without << std::endl;
     return 1;
   }
 #endif
@@ -91,18 +62,43 @@ int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choos
   static int argc = 1;
   QApplication app(argc, argv);
   InstallToolkitTranslations();
-  // The run ends the program itself; a window closed by hand only hides.
+  // The program ends itself; a window closed by hand only hides.
   QApplication::setQuitOnLastWindowClosed(false);
-  std::filesystem::path task = target;
-  if (choose) {
-    const QString chosen =
-        QFileDialog::getOpenFileName(nullptr, "GOREV DOSYASI AC", QDir::currentPath(),
-                                     "GOREV DOSYALARI (*.TSK *.tsk *.Tsk);;TUM DOSYALAR (*)");
-    if (chosen.isEmpty()) return 0;
-    task = std::filesystem::path(chosen.toStdString());
-  }
-  QtScreens screens;
-  return RunProgram(screens, task);
+  return body();
+}
+
+}  // namespace
+
+int RunEditor(const std::filesystem::path& task, bool qtNotes) {
+  return WithWindows(qtNotes, "DUZENLEYICI ACILAMAZ", [&] {
+    EditorWindow* editor = nullptr;
+    try {
+      editor = new EditorWindow(task);
+    } catch (const Error& e) {
+      std::cerr << "HATA: " << e.what() << std::endl;
+      return 1;
+    }
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(editor, &QObject::destroyed, qApp, &QApplication::quit);
+    editor->show();
+    return QApplication::exec();
+  });
+}
+
+int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choose) {
+  return WithWindows(
+      qtNotes, "PROGRAM PENCERELERINI ACAMAZ. PENCERESIZ CALISMA ICIN: tarvelonda --batch", [&] {
+        std::filesystem::path task = target;
+        if (choose) {
+          const QString chosen = QFileDialog::getOpenFileName(
+              nullptr, "GOREV DOSYASI AC", QDir::currentPath(),
+              "GOREV DOSYALARI (*.TSK *.tsk *.Tsk);;TUM DOSYALAR (*)");
+          if (chosen.isEmpty()) return 0;
+          task = std::filesystem::path(chosen.toStdString());
+        }
+        QtScreens screens;
+        return RunProgram(screens, task);
+      });
 }
 
 namespace {
@@ -160,18 +156,13 @@ int RunComparison(const std::vector<Condition>& conditions, const std::filesyste
       return 1;
     }
   }
-#ifndef _WIN32
-  if (!HasDisplay()) {
-    std::cerr << "HATA: EKRAN YOK; KARSILASTIRMA PENCERESI ACILAMAZ. DOSYA ICIN: --out"
-              << std::endl;
-    return 1;
-  }
-#endif
-  QApplication app(argc, argv);
-  InstallToolkitTranslations();
-  ComparisonWindow window(conditions);
-  window.show();
-  return app.exec();
+  return WithWindows(qtNotes, "KARSILASTIRMA PENCERESI ACILAMAZ. DOSYA ICIN: --out", [&] {
+    ComparisonWindow window(conditions);
+    window.show();
+    // Closing the window ends the comparison.
+    QApplication::setQuitOnLastWindowClosed(true);
+    return QApplication::exec();
+  });
 }
 
 }  // namespace tarvelonda

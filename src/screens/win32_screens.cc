@@ -357,30 +357,155 @@ void SaveComparisonFile(const std::vector<Condition>& conditions,
 
 namespace {
 
-constexpr wchar_t kComparisonClass[] = L"TarvelondaComparison";
+// A top-level window painted through a canvas at its own DPI, without
+// flicker, with the picture commands on the right mouse button and on
+// Ctrl+S, Ctrl+C and Ctrl+P. The windows of the run and the comparison's
+// window are made from it.
+class PaintedWindow {
+ public:
+  virtual ~PaintedWindow() {
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  }
+  HWND hwnd() const { return hwnd_; }
+  void Changed() { InvalidateRect(hwnd_, nullptr, FALSE); }
+
+ protected:
+  // Called from the constructor of the window that derives from this one.
+  void Create(const std::wstring& caption, int left, int top, int width, int height) {
+    static const bool registered = [] {
+      WNDCLASSEXW wc{};
+      wc.cbSize = sizeof wc;
+      wc.lpfnWndProc = &PaintedWindow::Proc;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+      wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+      wc.lpszClassName = kWindowClass;
+      return RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+    hwnd_ = CreateWindowExW(0, kWindowClass, caption.c_str(), WS_OVERLAPPEDWINDOW, left, top, width,
+                            height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  }
+  double Scale() const { return Dpi(hwnd_) / 96.0; }
+
+  virtual void Paint(Gdiplus::Graphics& g, int width, int height) = 0;
+  virtual void PointerAt(int, int) {}
+  virtual void PointerLeft() {}
+  // kSave, kCopy or kPrint.
+  virtual void Command(int command) = 0;
+  virtual bool HasPicture() const { return true; }
+  virtual const wchar_t* CopyLabel() const { return L"RESMI KOPYALA\tCtrl+C"; }
+  // True when the window takes care of its closing itself.
+  virtual bool Closing() { return false; }
+
+  HWND hwnd_ = nullptr;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+      SetWindowLongPtrW(
+          hwnd, GWLP_USERDATA,
+          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<PaintedWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, w, l);
+    switch (message) {
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        self->PaintBuffered(dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+      }
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_SIZE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+      case WM_DPICHANGED: {
+        // Moved to a screen of another DPI: take the size Windows proposes
+        // for it; the painting follows the window's own DPI.
+        const auto* r = reinterpret_cast<const RECT*>(l);
+        SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+      }
+      case WM_MOUSEMOVE: {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+        TrackMouseEvent(&track);
+        self->PointerAt(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+        return 0;
+      }
+      case WM_MOUSELEAVE:
+        self->PointerLeft();
+        return 0;
+      case WM_CONTEXTMENU:
+        self->Menu(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+        return 0;
+      case WM_KEYDOWN:
+        if (GetKeyState(VK_CONTROL) < 0 && self->HasPicture() &&
+            (w == 'S' || w == 'C' || w == 'P')) {
+          self->Command(w == 'S' ? kSave : w == 'C' ? kCopy : kPrint);
+        }
+        return 0;
+      case WM_COMMAND:
+        self->Command(LOWORD(w));
+        return 0;
+      case WM_CLOSE:
+        if (self->Closing()) return 0;
+        break;
+      case WM_NCDESTROY:
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        break;
+      default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, w, l);
+  }
+
+  void PaintBuffered(HDC dc) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int width = std::max<LONG>(1, client.right), height = std::max<LONG>(1, client.bottom);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    {
+      Gdiplus::Graphics g(memory);
+      Paint(g, width, height);
+    }
+    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+  }
+
+  void Menu(int x, int y) {
+    if (x == -1 && y == -1) {
+      RECT r;
+      GetWindowRect(hwnd_, &r);
+      x = r.left + 20;
+      y = r.top + 40;
+    }
+    HMENU menu = CreatePopupMenu();
+    const UINT state = HasPicture() ? MF_ENABLED : MF_GRAYED;
+    AppendMenuW(menu, MF_STRING | state, kSave, L"RESMI KAYDET...\tCtrl+S");
+    AppendMenuW(menu, MF_STRING | state, kCopy, CopyLabel());
+    AppendMenuW(menu, MF_STRING | state, kPrint, L"YAZDIR...\tCtrl+P");
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON, x, y, 0, hwnd_, nullptr);
+    DestroyMenu(menu);
+  }
+};
 
 // The comparison's window: the plot with its table, painted at the
 // window's size, and the intensities of every condition under the pointer
 // in a strip along the top.
-class ComparisonWindow {
+class ComparisonWindow : public PaintedWindow {
  public:
   explicit ComparisonWindow(const std::vector<Condition>& conditions) : conditions_(conditions) {
-    static const bool registered = [] {
-      WNDCLASSEXW wc{};
-      wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = &ComparisonWindow::Proc;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-      wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-      wc.lpszClassName = kComparisonClass;
-      return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
     const double scale = Dpi(nullptr) / 96.0;
-    hwnd_ = CreateWindowExW(0, kComparisonClass, L"TARVELONDA - YUKLEME KOSULLARI KARSILASTIRMASI",
-                            WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                            static_cast<int>(1200 * scale), static_cast<int>(760 * scale), nullptr,
-                            nullptr, GetModuleHandleW(nullptr), this);
+    Create(L"TARVELONDA - YUKLEME KOSULLARI KARSILASTIRMASI", CW_USEDEFAULT, CW_USEDEFAULT,
+           static_cast<int>(1200 * scale), static_cast<int>(760 * scale));
   }
   void Run() {
     ShowWindow(hwnd_, SW_SHOWNORMAL);
@@ -392,86 +517,22 @@ class ComparisonWindow {
     }
   }
 
- private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE) {
-      SetWindowLongPtrW(
-          hwnd, GWLP_USERDATA,
-          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<ComparisonWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, message, w, l);
-    switch (message) {
-      case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        self->Paint(dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-      }
-      case WM_ERASEBKGND:
-        return 1;
-      case WM_SIZE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-      case WM_MOUSEMOVE:
-        self->PointerAt(static_cast<short>(LOWORD(l)));
-        return 0;
-      case WM_CONTEXTMENU: {
-        HMENU menu = CreatePopupMenu();
-        AppendMenuW(menu, MF_STRING, kSave, L"RESMI KAYDET...\tCtrl+S");
-        AppendMenuW(menu, MF_STRING, kCopy, L"RESMI VE TABLOYU KOPYALA\tCtrl+C");
-        AppendMenuW(menu, MF_STRING, kPrint, L"YAZDIR...\tCtrl+P");
-        TrackPopupMenu(menu, TPM_RIGHTBUTTON, static_cast<short>(LOWORD(l)),
-                       static_cast<short>(HIWORD(l)), 0, hwnd, nullptr);
-        DestroyMenu(menu);
-        return 0;
-      }
-      case WM_KEYDOWN:
-        if (GetKeyState(VK_CONTROL) < 0 && (w == 'S' || w == 'C' || w == 'P')) {
-          self->Command(w == 'S' ? kSave : w == 'C' ? kCopy : kPrint);
-        }
-        return 0;
-      case WM_COMMAND:
-        self->Command(LOWORD(w));
-        return 0;
-      case WM_DPICHANGED: {
-        const auto* r = reinterpret_cast<const RECT*>(l);
-        SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-      }
-      default:
-        return DefWindowProcW(hwnd, message, w, l);
-    }
+ protected:
+  const wchar_t* CopyLabel() const override { return L"RESMI VE TABLOYU KOPYALA\tCtrl+C"; }
+
+  void Paint(Gdiplus::Graphics& g, int width, int height) override {
+    GdiplusCanvas canvas(g);
+    const double scale = Scale();
+    const TextMeasures m = canvas.Measures({"", 9});
+    const double strip = std::ceil(m.lineSpacing + 6 * scale);
+    canvas.Fill({0, 0, double(width), strip}, {240, 240, 240});
+    canvas.Text(6 * scale, 3 * scale + m.ascent, readout_, {"", 9}, {0, 0, 0});
+    const Box page{0, strip, double(width), std::max(1.0, height - strip)};
+    layout_ = LayOutComparison(canvas, conditions_, page, scale, true);
+    PaintComparison(canvas, conditions_, page, scale, true);
   }
 
-  void Paint(HDC dc) {
-    RECT client;
-    GetClientRect(hwnd_, &client);
-    const int width = std::max<LONG>(1, client.right), height = std::max<LONG>(1, client.bottom);
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    {
-      Gdiplus::Graphics g(memory);
-      GdiplusCanvas canvas(g);
-      const double scale = Dpi(hwnd_) / 96.0;
-      const TextMeasures m = canvas.Measures({"", 9});
-      const double strip = std::ceil(m.lineSpacing + 6 * scale);
-      canvas.Fill({0, 0, double(width), strip}, {240, 240, 240});
-      canvas.Text(6 * scale, 3 * scale + m.ascent, readout_, {"", 9}, {0, 0, 0});
-      const Box page{0, strip, double(width), std::max(1.0, height - strip)};
-      layout_ = LayOutComparison(canvas, conditions_, page, scale, true);
-      PaintComparison(canvas, conditions_, page, scale, true);
-    }
-    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-  }
-
-  void PointerAt(int px) {
+  void PointerAt(int px, int) override {
     const CompareScale& s = layout_.scale;
     const double x = s.xLow + (px - layout_.plot.left) / layout_.plot.width * (s.xHigh - s.xLow);
     readout_.clear();
@@ -479,10 +540,15 @@ class ComparisonWindow {
       readout_ = DisplayText(CompareReadout(conditions_, x));
       std::replace(readout_.begin(), readout_.end(), '\n', ' ');
     }
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    Changed();
   }
 
-  void Command(int command) {
+  void PointerLeft() override {
+    readout_.clear();
+    Changed();
+  }
+
+  void Command(int command) override {
     if (command == kCopy) {
       CopyPage(hwnd_, ComparisonPainter(conditions_), TableText(ConditionTable(conditions_)));
     } else if (command == kPrint) {
@@ -499,8 +565,8 @@ class ComparisonWindow {
     }
   }
 
+ private:
   const std::vector<Condition>& conditions_;
-  HWND hwnd_ = nullptr;
   ComparisonLayout layout_;
   std::string readout_;
 };
@@ -537,110 +603,42 @@ struct Win32Facts {
 // A drawing window: repaints its record at its size, shows the values
 // under the pointer in a strip at its top (where the prompts do not cover
 // it), the run's notice under that, and has the picture commands.
-class Win32Window {
+class Win32Window : public PaintedWindow {
  public:
   Win32Window(const std::wstring& caption, int left, int top, int width, int height,
               std::function<void()> onClose)
       : onClose_(std::move(onClose)) {
-    Register();
-    hwnd_ =
-        CreateWindowExW(0, kWindowClass, caption.c_str(), WS_OVERLAPPEDWINDOW, TwipsToPixels(left),
-                        TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height), nullptr,
-                        nullptr, GetModuleHandleW(nullptr), this);
+    Create(caption, TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+           TwipsToPixels(height));
   }
-  ~Win32Window() {
-    if (hwnd_) DestroyWindow(hwnd_);
-  }
-  HWND hwnd() const { return hwnd_; }
   Drawing drawing;
   Win32Facts facts;
   // Lines under the readout: the run's summary and its findings.
   std::vector<std::pair<std::string, Rgb>> notice;
 
-  void Changed() { InvalidateRect(hwnd_, nullptr, FALSE); }
+ protected:
+  bool HasPicture() const override { return !drawing.items().empty(); }
+
+  void Command(int command) override {
+    if (command == kSave) Save();
+    if (command == kCopy) Copy();
+    if (command == kPrint) Print();
+  }
+
+  bool Closing() override {
+    // Closing a window by hand ends the run; the window only hides.
+    ShowWindow(hwnd_, SW_HIDE);
+    if (onClose_) onClose_();
+    return true;
+  }
+
+  void PointerLeft() override {
+    readout_.clear();
+    marker_ = false;
+    Changed();
+  }
 
  private:
-  static void Register() {
-    static const bool done = [] {
-      WNDCLASSEXW wc{};
-      wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = &Win32Window::Proc;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-      wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-      wc.lpszClassName = kWindowClass;
-      return RegisterClassExW(&wc) != 0;
-    }();
-    (void)done;
-  }
-
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE) {
-      SetWindowLongPtrW(
-          hwnd, GWLP_USERDATA,
-          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, message, w, l);
-    switch (message) {
-      case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        self->Paint(dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-      }
-      case WM_ERASEBKGND:
-        return 1;
-      case WM_SIZE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-      case WM_DPICHANGED: {
-        // Moved to a screen of another DPI: take the size Windows proposes
-        // for it; the painting follows the window's own DPI.
-        const auto* r = reinterpret_cast<const RECT*>(l);
-        SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-      }
-      case WM_MOUSEMOVE: {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
-        TrackMouseEvent(&track);
-        self->PointerAt(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
-        return 0;
-      }
-      case WM_MOUSELEAVE:
-        self->readout_.clear();
-        self->marker_ = false;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-      case WM_CONTEXTMENU:
-        self->Menu(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
-        return 0;
-      case WM_KEYDOWN:
-        if (GetKeyState(VK_CONTROL) < 0 && !self->drawing.items().empty()) {
-          if (w == 'S') self->Save();
-          if (w == 'C') self->Copy();
-          if (w == 'P') self->Print();
-        }
-        return 0;
-      case WM_COMMAND:
-        if (LOWORD(w) == kSave) self->Save();
-        if (LOWORD(w) == kCopy) self->Copy();
-        if (LOWORD(w) == kPrint) self->Print();
-        return 0;
-      case WM_CLOSE:
-        // Closing a window by hand ends the run; the window only hides.
-        ShowWindow(hwnd, SW_HIDE);
-        if (self->onClose_) self->onClose_();
-        return 0;
-      default:
-        return DefWindowProcW(hwnd, message, w, l);
-    }
-  }
-
-  double Scale() const { return Dpi(hwnd_) / 96.0; }
-
   // The notice's lines, wrapped to the window's width, with their colours.
   std::vector<std::pair<std::string, Rgb>> NoticeLines(Canvas& canvas, double width) const {
     std::vector<std::pair<std::string, Rgb>> lines;
@@ -674,44 +672,31 @@ class Win32Window {
             static_cast<double>(std::max<LONG>(1, client.bottom - strip))};
   }
 
-  void Paint(HDC dc) {
-    RECT client;
-    GetClientRect(hwnd_, &client);
-    const int width = std::max<LONG>(1, client.right), height = std::max<LONG>(1, client.bottom);
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    {
-      Gdiplus::Graphics g(memory);
-      GdiplusCanvas canvas(g);
-      const double scale = Scale();
-      const int strip = StripHeight(g, width);
-      canvas.Fill({0, 0, double(width), double(strip)}, {240, 240, 240});
-      const Box area{0, double(strip), double(width), double(std::max(1, height - strip))};
-      canvas.Fill(area, {255, 255, 255});
-      PaintDrawing(canvas, drawing, area, scale);
-      double px = 0, py = 0;
-      if (marker_ && MapToBox(drawing.scale(), markerX_, markerY_, area, px, py)) {
-        Gdiplus::Pen ring(Gdiplus::Color(255, 0, 0, 0), static_cast<Gdiplus::REAL>(1.5 * scale));
-        const auto r = static_cast<Gdiplus::REAL>(5 * scale);
-        g.DrawEllipse(&ring, static_cast<Gdiplus::REAL>(px) - r, static_cast<Gdiplus::REAL>(py) - r,
-                      2 * r, 2 * r);
-      }
-      const TextMeasures m = canvas.Measures({"", 9});
-      double y = 3 * scale + m.ascent;
-      canvas.Text(6 * scale, y, Utf8Text(readout_), {"", 9}, {0, 0, 0});
-      for (const auto& [line, colour] : NoticeLines(canvas, width)) {
-        y += m.lineSpacing;
-        canvas.Text(6 * scale, y, line, {"", 9}, colour);
-      }
+  void Paint(Gdiplus::Graphics& g, int width, int height) override {
+    GdiplusCanvas canvas(g);
+    const double scale = Scale();
+    const int strip = StripHeight(g, width);
+    canvas.Fill({0, 0, double(width), double(strip)}, {240, 240, 240});
+    const Box area{0, double(strip), double(width), double(std::max(1, height - strip))};
+    canvas.Fill(area, {255, 255, 255});
+    PaintDrawing(canvas, drawing, area, scale);
+    double px = 0, py = 0;
+    if (marker_ && MapToBox(drawing.scale(), markerX_, markerY_, area, px, py)) {
+      Gdiplus::Pen ring(Gdiplus::Color(255, 0, 0, 0), static_cast<Gdiplus::REAL>(1.5 * scale));
+      const auto r = static_cast<Gdiplus::REAL>(5 * scale);
+      g.DrawEllipse(&ring, static_cast<Gdiplus::REAL>(px) - r, static_cast<Gdiplus::REAL>(py) - r,
+                    2 * r, 2 * r);
     }
-    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    const TextMeasures m = canvas.Measures({"", 9});
+    double y = 3 * scale + m.ascent;
+    canvas.Text(6 * scale, y, Utf8Text(readout_), {"", 9}, {0, 0, 0});
+    for (const auto& [line, colour] : NoticeLines(canvas, width)) {
+      y += m.lineSpacing;
+      canvas.Text(6 * scale, y, line, {"", 9}, colour);
+    }
   }
 
-  void PointerAt(int px, int py) {
+  void PointerAt(int px, int py) override {
     const Box area = DrawingArea();
     double x = 0, y = 0;
     readout_.clear();
@@ -738,22 +723,6 @@ class Win32Window {
     InvalidateRect(hwnd_, nullptr, FALSE);
   }
 
-  void Menu(int x, int y) {
-    if (x == -1 && y == -1) {
-      RECT r;
-      GetWindowRect(hwnd_, &r);
-      x = r.left + 20;
-      y = r.top + 40;
-    }
-    HMENU menu = CreatePopupMenu();
-    const UINT state = drawing.items().empty() ? MF_GRAYED : MF_ENABLED;
-    AppendMenuW(menu, MF_STRING | state, kSave, L"RESMI KAYDET...\tCtrl+S");
-    AppendMenuW(menu, MF_STRING | state, kCopy, L"RESMI KOPYALA\tCtrl+C");
-    AppendMenuW(menu, MF_STRING | state, kPrint, L"YAZDIR...\tCtrl+P");
-    TrackPopupMenu(menu, TPM_RIGHTBUTTON, x, y, 0, hwnd_, nullptr);
-    DestroyMenu(menu);
-  }
-
   void Save() {
     const std::filesystem::path chosen = ChoosePictureFile(hwnd_, facts.saveName);
     if (chosen.empty()) return;
@@ -771,7 +740,6 @@ class Win32Window {
     PrintPage(hwnd_, PicturePainter(drawing, facts.picture), facts.saveName.stem().native());
   }
 
-  HWND hwnd_ = nullptr;
   std::function<void()> onClose_;
   std::wstring readout_;
   bool marker_ = false;

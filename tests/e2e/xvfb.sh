@@ -54,6 +54,8 @@ wait_window() {
 
 # Answers the prompt titled like $1 with the text $2 and Enter, then waits
 # until the dialog has closed. $3, if given, names a screenshot to take first.
+# The prompt gets the keys by `focus_command`: windowfocus, or windowactivate
+# where a window manager must make it the active window.
 answer() {
   local id
   if ! id=$(wait_window "$1"); then
@@ -62,7 +64,7 @@ answer() {
   fi
   sleep 0.1
   [[ $# -ge 3 ]] && import -window root "$out/$3.png"
-  timeout 10 xdotool windowfocus --sync "$id"
+  timeout 10 xdotool "${focus_command:-windowfocus}" --sync "$id" 2>/dev/null
   [[ -n $2 ]] && xdotool type --delay 20 "$2"
   xdotool key Return
   for _ in $(seq 200); do

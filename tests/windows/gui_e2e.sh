@@ -31,28 +31,10 @@ command -v openbox >/dev/null || { echo "missing openbox (scripts/test installs 
 openbox --sm-disable >"$out/openbox.log" 2>&1 &
 sleep 1
 
-# As xvfb.sh's answer, but the prompt is made the active window through the
-# window manager: Wine gives the keys to the window Windows thinks active,
-# which a bare X input focus does not change.
-answer() {
-  local id
-  if ! id=$(wait_window "$1"); then
-    fail "no window titled '$1'"
-    return 1
-  fi
-  sleep 0.1
-  [[ $# -ge 3 ]] && import -window root "$out/$3.png"
-  timeout 10 xdotool windowactivate --sync "$id" 2>/dev/null
-  sleep 0.1
-  [[ -n $2 ]] && xdotool type --delay 20 "$2"
-  xdotool key Return
-  for _ in $(seq 200); do
-    xdotool getwindowname "$id" >/dev/null 2>&1 || return 0
-    sleep 0.05
-  done
-  fail "prompt '$1' did not close"
-  return 1
-}
+# Wine gives the keys to the window Windows thinks active, which a bare X
+# input focus does not change: prompts are made active through the window
+# manager.
+focus_command=windowactivate
 
 # Answers every prompt and box with Enter until the program ends.
 drive_to_end() {
