@@ -90,9 +90,9 @@ int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choos
       qtNotes, "PROGRAM PENCERELERINI ACAMAZ. PENCERESIZ CALISMA ICIN: tarvelonda --batch", [&] {
         std::filesystem::path task = target;
         if (choose) {
-          const QString chosen = QFileDialog::getOpenFileName(
-              nullptr, "GOREV DOSYASI AC", QDir::currentPath(),
-              "GOREV DOSYALARI (*.TSK *.tsk *.Tsk);;TUM DOSYALAR (*)");
+          const QString chosen =
+              QFileDialog::getOpenFileName(nullptr, "GOREV DOSYASI AC", QDir::currentPath(),
+                                           "GOREV DOSYALARI (*.TSK *.tsk *.Tsk);;TUM DOSYALAR (*)");
           if (chosen.isEmpty()) return 0;
           task = std::filesystem::path(chosen.toStdString());
         }
