@@ -180,11 +180,31 @@ shows_curve "$dir/karsilastirma.png" 'rgb(0,0,200)' || fail "--compare --out png
 dir=$out/generated
 mkdir -p "$dir"
 same=0
+# Runs one task to its end; prints its exit status.
+run_generated() {
+  start "$dir" "$1"
+  drive_to_end
+  for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.05; done
+  kill "$program_pid" 2>/dev/null
+  wait "$program_pid"
+  echo $?
+  program_pid=
+}
+
 for name in $(cd "$compare/tasks" && ls | head -n "$count"); do
   cp "$compare/tasks/$name" "$dir/"
-  start "$dir" "$name"
-  drive_to_end
-  finish "$(grep -q "^TAMAM .* [^ ]*$name\$" "$compare/linux.out" && echo 0 || echo 1)" "$name"
+  expected=$(grep -q "^TAMAM .* [^ ]*$name\$" "$compare/linux.out" && echo 0 || echo 1)
+  rc=$(run_generated "$name")
+  if [[ $rc != "$expected" ]] && ! grep -q "HATA" "$dir/stderr"; then
+    # The program said nothing: Wine itself failed to start or run it
+    # (seen once on a loaded machine). Once more, and say so.
+    echo "  $name: exit status $rc without a message from the program; run again." \
+      "Wine said: $(tr -d '\r' <"$dir/stderr" | head -n 3)"
+    rc=$(run_generated "$name")
+  fi
+  cp "$dir/stderr" "$dir/${name%.*}.stderr"
+  [[ $rc == "$expected" ]] ||
+    fail "$name: exit status $rc, expected $expected: $(tr -d '\r' <"$dir/stderr" | head -n 3)"
   result=${name%.*}.OUT
   if [[ -e $compare/linux/$result || -e $dir/$result ]]; then
     if cmp -s "$compare/linux/$result" "$dir/$result"; then
