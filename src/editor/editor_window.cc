@@ -38,6 +38,7 @@
 #include "run/batch.h"
 #include "run/run.h"
 #include "run/task_file.h"
+#include "screens/canvas.h"
 #include "screens/display_text.h"
 #include "screens/qt_screens.h"
 #include "screens/readout.h"
@@ -72,13 +73,14 @@ class FormCommand : public QUndoCommand {
 
 }  // namespace
 
-// The loads as the input check draws them, and the corrected curve over
-// them, with the station under the pointer.
+// The two windows of a run in one: the loads as the input check draws
+// them above, the corrected curve below, each painted from the drawing a
+// run makes, with the same readout under the pointer as the windows have.
 class PreviewWidget : public QWidget {
  public:
   PreviewWidget() {
     setMouseTracking(true);
-    setMinimumSize(320, 200);
+    setMinimumSize(320, 240);
   }
   void Show(const LiveResult& live) {
     live_ = live;
@@ -90,61 +92,67 @@ class PreviewWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = rect().adjusted(10, 24, -10, -10);
-    if (!live_.read || !live_.result) {
+    const auto canvas = QtPainterCanvas(p);
+    const TextMeasures m = canvas->Measures({"", 9});
+    const double strip = std::ceil(m.lineSpacing + 6);
+    canvas->Fill({0, 0, double(width()), strip}, {240, 240, 240});
+    canvas->Text(6, 3 + m.ascent, Bytes(readout), {"", 9}, {0, 0, 0});
+    Areas(strip);
+    if (live_.loadsDrawing) PaintDrawing(*canvas, *live_.loadsDrawing, loadsArea_, 1);
+    if (live_.curveDrawing) {
+      PaintDrawing(*canvas, *live_.curveDrawing, curveArea_, 1);
+    } else {
+      // Where the curve would be: why there is none.
       p.setPen(QColor(192, 0, 0));
-      p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
+      p.drawText(QRectF(curveArea_.left + 10, curveArea_.top + 10, curveArea_.width - 20,
+                        curveArea_.height - 20),
+                 Qt::AlignCenter | Qt::TextWordWrap,
                  Text(live_.failure.empty() ? "HESAP YOK" : live_.failure));
-      return;
     }
-    const auto& r = *live_.result;
-    double low = live_.task.rangeStart, high = live_.task.rangeEnd, top = 0;
-    for (const LoadItem& l : live_.task.loads) {
-      low = std::min({low, l.start, l.end});
-      high = std::max({high, l.start, l.end});
-      if (l.end != l.start) top = std::max(top, l.weight / std::fabs(l.end - l.start));
-    }
-    for (double q : r.stationQ) top = std::max(top, q);
-    if (!(high > low) || !(top > 0)) return;
-    auto at = [&](double x, double q) {
-      return QPointF(area.left() + (x - low) / (high - low) * area.width(),
-                     area.bottom() - q / top * area.height());
-    };
-    p.setPen(QPen(QColor(128, 0, 128), 1));
-    for (const LoadItem& l : live_.task.loads) {
-      if (l.end == l.start) continue;
-      p.drawRect(QRectF(at(std::min(l.start, l.end), l.weight / std::fabs(l.end - l.start)),
-                        at(std::max(l.start, l.end), 0)));
-    }
-    p.setPen(QPen(QColor(128, 0, 0), 2));
-    for (size_t j = 1; j < r.stationX.size(); ++j) {
-      p.drawLine(at(r.stationX[j - 1], r.stationQ[j - 1]), at(r.stationX[j], r.stationQ[j]));
-    }
-    p.setPen(QPen(Qt::blue, 1));
-    p.drawLine(at(low, 0), at(high, 0));
-    p.setPen(Qt::black);
-    p.drawText(QPointF(10, 16), readout);
-    area_ = area;
-    low_ = low;
-    high_ = high;
+    p.setPen(QColor(200, 200, 200));
+    p.drawLine(QPointF(0, curveArea_.top), QPointF(width(), curveArea_.top));
   }
   void mouseMoveEvent(QMouseEvent* e) override {
+    readout = PointerReadout(e->position().x(), e->position().y());
+    update();
+  }
+  void leaveEvent(QEvent*) override {
     readout.clear();
-    if (live_.result && area_.width() > 0) {
-      const double x = low_ + (e->position().x() - area_.left()) / area_.width() * (high_ - low_);
-      const int j = NearestStation(live_.result->stationX, x);
-      if (j >= 0) {
-        readout = Text(StationReadout(live_.result->stationX, live_.result->stationQ, j));
-      }
-    }
     update();
   }
 
  private:
+  void Areas(double strip) {
+    const double rest = std::max(1.0, height() - strip);
+    loadsArea_ = {0, strip, double(width()), rest * 0.45};
+    curveArea_ = {0, strip + rest * 0.45, double(width()), rest * 0.55};
+  }
+  QString PointerReadout(double px, double py) const {
+    double x = 0, y = 0;
+    const bool inLoads = py < curveArea_.top;
+    const Box& area = inLoads ? loadsArea_ : curveArea_;
+    const auto& drawing = inLoads ? live_.loadsDrawing : live_.curveDrawing;
+    if (!drawing || !PointerToUser(drawing->scale(), px - area.left, py - area.top, area.width,
+                                   area.height, x, y)) {
+      return {};
+    }
+    if (!inLoads) {
+      if (!live_.result) return {};
+      const int j = NearestStation(live_.result->stationX, x);
+      return j < 0 ? QString()
+                   : Text(StationReadout(live_.result->stationX, live_.result->stationQ, j));
+    }
+    const UserScale& s = drawing->scale();
+    const double slackX = std::fabs(s.right - s.left) / area.width * 3;
+    const double slackY = std::fabs(s.bottom - s.top) / area.height * 3;
+    std::string text =
+        LoadsReadout(live_.task.loads, LoadsAt(live_.task.loads, x, y, slackX, slackY));
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return Text(text);
+  }
+
   LiveResult live_;
-  QRectF area_;
-  double low_ = 0, high_ = 1;
+  Box loadsArea_, curveArea_;
 };
 
 bool ParseEditorNumber(const std::string& text, double& value) {

@@ -11,6 +11,7 @@
 #include "base/finding.h"
 #include "base/task_data.h"
 #include "calc/distribution.h"
+#include "screens/drawing.h"
 
 namespace tarvelonda {
 
@@ -22,6 +23,9 @@ struct LiveResult {
   std::vector<Finding> findings;  // warnings, and notes on a fault's likely cause
   std::optional<DistributionResult> result;
   double loadsCentre = std::nan("");
+  // The two windows' drawings as a run makes them: the loads as the input
+  // check draws them (warned loads in red), and the corrected curve.
+  std::optional<Drawing> loadsDrawing, curveDrawing;
 };
 
 // Reads and calculates the form's bytes. With `centreCheck`, also looks
