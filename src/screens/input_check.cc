@@ -43,7 +43,10 @@ CheckOutcome ShowInputCheck(Screens& screens, const TaskData& task,
   screens.SetUserScale(kWin, -0.3 * l, 1.25 * wmax, 1.3 * l, -0.25 * wmax);
   screens.DrawLine(kWin, static_cast<float>(task.rangeStart), 0, static_cast<float>(task.rangeEnd),
                    0, kDarkBlue);
-  screens.DescribeLoads(task);
+  // The windows read out only the loads already drawn.
+  TaskData drawn = task;
+  drawn.loads.clear();
+  screens.DescribeLoads(drawn);
 
   const bool stepping =
       IsYes(screens.AskText("AGIRLIK BIRIMLERINI TEK TEK MI GORMEK ISTERSIN E/H <H>",
@@ -53,10 +56,13 @@ CheckOutcome ShowInputCheck(Screens& screens, const TaskData& task,
     const LoadItem& load = task.loads[i];
     DrawBlock(screens, load, kDarkMagenta);
     if (stepping) {
+      drawn.loads.push_back(load);
+      screens.DescribeLoads(drawn);
       screens.AskText("DEVAM ETMEK ICIN 'ENTER' TUSUNA BASIN",
                       StepTitle(static_cast<int>(i + 1), load), "", 4000, 8500);
     }
   }
+  screens.DescribeLoads(task);
 
   // The loads that a warning concerns, drawn over in red before the
   // question.

@@ -50,6 +50,16 @@ TEST(ShowInputCheck, MarksTheLoadsThatWarningsConcern) {
   EXPECT_TRUE(screens.log.back().starts_with("AskText [AGIRLIK GIRDILERINDE YANLISLIK VAR MI"));
 }
 
+// The windows read out the loads drawn so far, not those still to come.
+TEST(ShowInputCheck, DescribesOnlyTheLoadsDrawn) {
+  RecordingScreens stepping({"E", "", "", "H"});
+  ShowInputCheck(stepping, kTwoLoads);
+  EXPECT_EQ(stepping.describedLoads, (std::vector<size_t>{0, 1, 2, 2}));
+  RecordingScreens plain({"H", "H"});
+  ShowInputCheck(plain, kTwoLoads);
+  EXPECT_EQ(plain.describedLoads, (std::vector<size_t>{0, 2}));
+}
+
 TEST(ShowInputCheck, StepPromptTitle) {
   const std::string title = StepTitle(2, {5, 12.25, 30, "TANK 3", 0});
   EXPECT_EQ(title, "AGIRLIK NO: 2 - (    5.000,  12.250)m -   30.0 ton - TANK 3");

@@ -32,6 +32,7 @@ class RecordingScreens : public Screens {
                       const std::string& defaultText, int left, int top) override;
   void ReportError(const std::string& message) override;
   void DescribeFindings(const std::vector<Finding>& f) override { findings = f; }
+  void DescribeLoads(const TaskData& task) override { describedLoads.push_back(task.loads.size()); }
   void DescribeResult(double total, double curveCentre, double loadsCentre,
                       const std::vector<Finding>& f) override {
     described = {total, curveCentre, loadsCentre};
@@ -50,6 +51,8 @@ class RecordingScreens : public Screens {
   // total and centres of gravity, and the findings about the result.
   std::vector<Finding> findings, resultFindings;
   std::vector<double> described;
+  // How many loads each description of the loads held.
+  std::vector<size_t> describedLoads;
   // Called with each prompt's title before it is answered, so that a test
   // can look at the world as the user sees it then.
   std::function<void(const std::string& title)> onAsk;

@@ -17,8 +17,11 @@ rm -rf "$out"
 mkdir -p "$out"
 out=$(realpath "$out")
 export WINEPREFIX=$win_build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# No Wine process left from an earlier run, on a display gone since.
+# No Wine process left from an earlier run, on a display gone since; the
+# screen at 96 dots per inch.
 wineserver -k 2>/dev/null
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+wineserver -w
 program=$out/wine-tarvelonda
 printf '#!/bin/bash\nexec wine "%s" "$@"\n' "$win_build/tarvelonda.exe" >"$program"
 chmod +x "$program"
@@ -70,6 +73,9 @@ dir=$out/example
 mkdir -p "$dir"
 cp "$source_dir/examples/Tarvelonda.TSK" "$dir/"
 start "$dir"
+if form1=$(wait_window '^Form1$'); then
+  form1_width_96=$(xdotool getwindowgeometry --shell "$form1" | sed -n 's/^WIDTH=//p')
+fi
 answer '^AGIRLIK BILGILER$' "" first_prompt
 answer '^ $' "" input_check
 if graph_id=$(wait_window "KESITTE AMBAR/TANK YUKU DAGILIMI") && wait_window '^DEVAM BOLUMU$' >/dev/null; then
@@ -176,7 +182,34 @@ fi
 [[ $(head -c 4 "$dir/karsilastirma.png" 2>/dev/null | tail -c 3) == PNG ]] || fail "--compare --out png: no PNG"
 shows_curve "$dir/karsilastirma.png" 'rgb(0,0,200)' || fail "--compare --out png: no curve in it"
 
-# 5. Generated tasks through the windows, every prompt answered with Enter.
+# 5. At 144 dots per inch (150 %): the windows grow with the DPI, the
+# prompt stays on the screen.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -w
+dir=$out/dpi144
+mkdir -p "$dir"
+cp "$source_dir/examples/Tarvelonda.TSK" "$dir/"
+start "$dir"
+if form1=$(wait_window '^Form1$') && prompt=$(wait_window '^AGIRLIK BILGILER$'); then
+  sleep 0.5
+  import -window root "$out/dpi144.png"
+  width=$(xdotool getwindowgeometry --shell "$form1" | sed -n 's/^WIDTH=//p')
+  awk -v w="$width" -v v="${form1_width_96:-0}" 'BEGIN { exit !(v > 0 && w / v > 1.47 && w / v < 1.53) }' ||
+    fail "144 dpi: Form1 is $width pixels wide, at 96 dpi ${form1_width_96:-?}"
+  eval "$(xdotool getwindowgeometry --shell "$prompt")"
+  ((X >= 0 && Y >= 0 && X + WIDTH <= 1280 && Y + HEIGHT <= 1024)) ||
+    fail "144 dpi: the prompt at $X,$Y (${WIDTH}x$HEIGHT) leaves the screen"
+else
+  fail "144 dpi: no windows"
+fi
+kill "$program_pid" 2>/dev/null
+wait "$program_pid" 2>/dev/null
+program_pid=
+wineserver -k
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+wineserver -w
+
+# 6. Generated tasks through the windows, every prompt answered with Enter.
 dir=$out/generated
 mkdir -p "$dir"
 same=0
