@@ -56,9 +56,16 @@ if editor=$(wait_window ' - TARVELONDA DUZENLEYICI$'); then
   cmp -s "$dir/kalkis.OUT" "$out/batch/kalkis.OUT" ||
     fail "F5: the result file differs from the batch run's of the saved file"
 
-  # A slip: load 2 made to end before it starts. Marked, listed, unsaved.
+  # Shift+F5: the result file without prompts, as batch mode writes it.
   editor=$(wait_window ' - TARVELONDA DUZENLEYICI$') && xdotool windowactivate --sync "$editor" 2>/dev/null
   sleep 0.3
+  rm -f "$dir/kalkis.OUT"
+  xdotool key shift+F5
+  for _ in $(seq 100); do [[ -s $dir/kalkis.OUT ]] && break; sleep 0.05; done
+  cmp -s "$dir/kalkis.OUT" "$out/batch/kalkis.OUT" ||
+    fail "Shift+F5: the result file differs from the batch run's"
+
+  # A slip: load 2 made to end before it starts. Marked, listed, unsaved.
   xdotool key --delay 50 Down Left Left F2 ctrl+a
   xdotool type --delay 20 "1"
   xdotool key Return
