@@ -210,9 +210,16 @@ std::vector<LoadItem> PastedLoads(const std::string& text) {
 }
 
 EditorWindow::EditorWindow(const std::filesystem::path& path) : path_(path) {
-  if (path.empty()) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::exists(path, ec)) {
+    // A new task; named, it is saved where the name says.
     form_ = NewTaskForm();
+    if (!path.empty()) {
+      statusBar()->showMessage("YENI GOREV: " + QString::fromStdString(PathUtf8(path)) +
+                               " KAYDEDILINCE OLUSTURULACAK");
+    }
   } else {
+    onDisk_ = true;
     // What the reader refuses, the editor cannot open either; the message
     // is the reader's.
     ReadTaskFile(path);
@@ -348,8 +355,7 @@ void EditorWindow::BuildActions() {
 void EditorWindow::UpdateTitle() {
   const QString name =
       path_.empty() ? "YENI GOREV" : QString::fromStdString(PathUtf8(path_.filename()));
-  setWindowTitle((undo_.isClean() && !path_.empty() ? "" : "*") + name +
-                 " - TARVELONDA DUZENLEYICI");
+  setWindowTitle((undo_.isClean() && onDisk_ ? "" : "*") + name + " - TARVELONDA DUZENLEYICI");
 }
 
 void EditorWindow::SetForm(const TaskForm& form) {
@@ -693,6 +699,7 @@ bool EditorWindow::Save() {
     return false;
   }
   savedBytes_ = FormBytes(form_);
+  onDisk_ = true;
   watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
   undo_.setClean();
   UpdateTitle();
@@ -756,7 +763,9 @@ void EditorWindow::FileChangedOnDisk() {
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
-  if (undo_.isClean() && (!path_.empty() || undo_.count() == 0)) {
+  // Nothing to lose: no change since the file was opened or saved, or a
+  // new task left as it came.
+  if (undo_.isClean() && (onDisk_ || undo_.count() == 0)) {
     event->accept();
     return;
   }

@@ -36,8 +36,9 @@ std::vector<LoadItem> PastedLoads(const std::string& text);
 
 class EditorWindow : public QMainWindow {
  public:
-  // Opens the task at `path`, or a new task when it is empty. Throws Error
-  // when the file cannot be read as a task.
+  // Opens the task at `path`; a new task when it is empty or names no file
+  // yet (saved there then). Throws Error when the file cannot be read as a
+  // task.
   explicit EditorWindow(const std::filesystem::path& path);
 
   const TaskForm& form() const { return form_; }
@@ -84,6 +85,7 @@ class EditorWindow : public QMainWindow {
   TaskForm form_;
   std::filesystem::path path_;
   std::string savedBytes_;
+  bool onDisk_ = false;  // the form as it is in its file (opened or saved)
   QUndoStack undo_;
   // Cells whose text does not read, by (row, column); row -1 for the
   // fields above the table.

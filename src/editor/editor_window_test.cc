@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "base/error.h"
+#include "run/task_file.h"
 #include "task_writer.h"
 
 namespace tarvelonda {
@@ -147,6 +148,21 @@ TEST(Editor, UndoRedoAndPasteFromASpreadsheet) {
 
   EXPECT_THROW(PastedLoads("1\t2\n"), Error);
   EXPECT_THROW(PastedLoads("1.234,5\t2\t3\n"), Error);
+}
+
+// A name that is not a file yet: a new task from the template, saved
+// there.
+TEST(Editor, ANewTaskIsSavedWhereItsNameSays) {
+  ScratchDir dir;
+  EditorWindow editor("yeni.tsk");
+  EXPECT_TRUE(editor.windowTitle().startsWith("*yeni.tsk"));
+  editor.titleField().setText("YENI KOSUL");
+  emit editor.titleField().editingFinished();
+  ASSERT_TRUE(editor.Save());
+  const TaskData saved = ReadTaskFile("yeni.tsk");
+  EXPECT_EQ(saved.title, "YENI KOSUL");
+  EXPECT_TRUE(saved.loads.empty());
+  EXPECT_TRUE(editor.windowTitle().startsWith("yeni.tsk"));
 }
 
 // Clicks the button `button` of the message box titled `title` as soon
