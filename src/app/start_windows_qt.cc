@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QThreadPool>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -81,7 +82,11 @@ int RunEditor(const std::filesystem::path& task, bool qtNotes) {
     editor->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(editor, &QObject::destroyed, qApp, &QApplication::quit);
     editor->show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // A calculation still running reports to the application: it ends
+    // first.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
   });
 }
 

@@ -567,12 +567,13 @@ void EditorWindow::Evaluate() {
   pending_ = false;
   const unsigned generation = ++generation_;
   const std::string bytes = FormBytes(form_);
+  // The worker touches nothing of the window: its result goes back through
+  // the application object, and only there is the window looked for.
   QPointer<EditorWindow> self(this);
   QThreadPool::globalInstance()->start([self, bytes, generation] {
     LiveResult live = EvaluateForm(bytes, true);
-    if (!self) return;
     QMetaObject::invokeMethod(
-        self,
+        qApp,
         [self, live = std::move(live), generation] {
           if (self) self->ShowResult(live, generation);
         },
