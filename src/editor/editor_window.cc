@@ -51,8 +51,6 @@ enum Column { kNumber, kStart, kEnd, kLength, kWeight, kIntensity, kDescription,
 constexpr int kFieldRow = -1;  // the fields above the table, in invalid_
 enum Field { kTitleField, kStartField, kEndField, kStationField };
 
-QString Text(const std::string& bytes) { return QString::fromStdString(DisplayText(bytes)); }
-
 // Texts typed in the editor go to the form as UTF-8.
 std::string Bytes(const QString& text) { return text.toStdString(); }
 
@@ -107,7 +105,7 @@ class PreviewWidget : public QWidget {
       p.drawText(QRectF(curveArea_.left + 10, curveArea_.top + 10, curveArea_.width - 20,
                         curveArea_.height - 20),
                  Qt::AlignCenter | Qt::TextWordWrap,
-                 Text(live_.failure.empty() ? "HESAP YOK" : live_.failure));
+                 ScreenText(live_.failure.empty() ? "HESAP YOK" : live_.failure));
     }
     p.setPen(QColor(200, 200, 200));
     p.drawLine(QPointF(0, curveArea_.top), QPointF(width(), curveArea_.top));
@@ -128,27 +126,19 @@ class PreviewWidget : public QWidget {
     curveArea_ = {0, strip + rest * 0.45, double(width()), rest * 0.55};
   }
   QString PointerReadout(double px, double py) const {
-    double x = 0, y = 0;
     const bool inLoads = py < curveArea_.top;
     const Box& area = inLoads ? loadsArea_ : curveArea_;
     const auto& drawing = inLoads ? live_.loadsDrawing : live_.curveDrawing;
-    if (!drawing || !PointerToUser(drawing->scale(), px - area.left, py - area.top, area.width,
-                                   area.height, x, y)) {
-      return {};
-    }
-    if (!inLoads) {
-      if (!live_.result) return {};
-      const int j = NearestStation(live_.result->stationX, x);
-      return j < 0 ? QString()
-                   : Text(StationReadout(live_.result->stationX, live_.result->stationQ, j));
-    }
-    const UserScale& s = drawing->scale();
-    const double slackX = std::fabs(s.right - s.left) / area.width * 3;
-    const double slackY = std::fabs(s.bottom - s.top) / area.height * 3;
+    if (!drawing) return {};
+    static const std::vector<double> none;
+    const bool curve = !inLoads && live_.result;
+    int j = -1;
     std::string text =
-        LoadsReadout(live_.task.loads, LoadsAt(live_.task.loads, x, y, slackX, slackY));
+        PointerReading(drawing->scale(), px - area.left, py - area.top, area.width, area.height,
+                       curve ? live_.result->stationX : none, curve ? live_.result->stationQ : none,
+                       inLoads ? live_.task.loads : std::vector<LoadItem>{}, j);
     std::replace(text.begin(), text.end(), '\n', ' ');
-    return Text(text);
+    return ScreenText(text);
   }
 
   LiveResult live_;
@@ -369,7 +359,7 @@ void EditorWindow::Apply(const QString& what, const std::function<void(TaskForm&
   try {
     edit(after);
   } catch (const Error& e) {
-    statusBar()->showMessage(Text(e.what()), 8000);
+    statusBar()->showMessage(ScreenText(e.what()), 8000);
     Refresh();
     return;
   }
@@ -379,7 +369,7 @@ void EditorWindow::Apply(const QString& what, const std::function<void(TaskForm&
 
 void EditorWindow::Refresh() {
   filling_ = true;
-  title_->setText(Text(form_.task.title));
+  title_->setText(ScreenText(form_.task.title));
   start_->setText(Number(form_.task.rangeStart));
   end_->setText(Number(form_.task.rangeEnd));
   stations_->setText(QString::number(form_.task.stationCount));
@@ -409,7 +399,7 @@ void EditorWindow::FillTable() {
         QString::number(length, 'f', 3),
         Number(l.weight),
         length != 0 ? QString::number(l.weight / std::fabs(length), 'f', 3) : QString("-"),
-        Text(l.description)};
+        ScreenText(l.description)};
     for (int c = 0; c < kColumns; ++c) {
       auto* item = new QTableWidgetItem(texts[c]);
       if (c == kNumber || c == kLength || c == kIntensity) {
@@ -539,8 +529,8 @@ void EditorWindow::Mark() {
                : why.find("BITIS") != std::string::npos      ? kEndField
                                                              : kStartField;
     }
-    markCell(row, column, Text(LevelWord(Level::kError) + std::string(": ") + shown_->failure),
-             true);
+    markCell(row, column,
+             ScreenText(LevelWord(Level::kError) + std::string(": ") + shown_->failure), true);
   }
   for (const Finding& f : shown_->findings) {
     place(f.line, f.loads, row, column);
@@ -549,10 +539,7 @@ void EditorWindow::Mark() {
         item->setBackground(QColor(255, 235, 180));
       }
     }
-    markCell(row, column,
-             (f.line > 0 ? QString("SATIR %1: ").arg(f.line) : QString()) + LevelWord(f.level) +
-                 ": " + Text(f.message),
-             f.level == Level::kError);
+    markCell(row, column, ScreenText(FindingText(f)), f.level == Level::kError);
   }
 }
 
@@ -592,15 +579,14 @@ void EditorWindow::ShowResult(const LiveResult& live, unsigned generation) {
   preview_->Show(live);
   QString text;
   if (live.result) {
-    text = QString("TOPLAM YUK %1 t\nEGRININ AGIRLIK MERKEZI %2 m")
-               .arg(Text(FormatPlain(live.result->totalLoad, 2)))
-               .arg(Text(FormatPlain(live.result->centreOfGravity, 3)));
-    if (std::isfinite(live.loadsCentre)) {
-      text += QString("\nYUKLERIN KENDI AGIRLIK MERKEZI %1 m")
-                  .arg(Text(FormatPlain(live.loadsCentre, 3)));
+    QStringList figures;
+    for (const std::string& figure :
+         ResultFigures(live.result->totalLoad, live.result->centreOfGravity, live.loadsCentre)) {
+      figures << ScreenText(figure);
     }
+    text = figures.join('\n');
   } else {
-    text = "HESAPLANAMADI: " + Text(live.failure);
+    text = "HESAPLANAMADI: " + ScreenText(live.failure);
   }
   summary_->setText(text);
   Mark();
@@ -661,7 +647,7 @@ void EditorWindow::CopyRows() {
   for (int r : SelectedRows()) {
     const LoadItem& l = form_.task.loads[static_cast<size_t>(r)];
     text += Number(l.start) + "\t" + Number(l.end) + "\t" + Number(l.weight) + "\t" +
-            Text(l.description) + "\n";
+            ScreenText(l.description) + "\n";
   }
   QApplication::clipboard()->setText(text);
 }
@@ -675,7 +661,7 @@ void EditorWindow::PasteRows() {
   try {
     loads = PastedLoads(Bytes(QApplication::clipboard()->text()));
   } catch (const Error& e) {
-    QMessageBox::warning(this, "YAPISTIRILAMADI", Text(e.what()));
+    QMessageBox::warning(this, "YAPISTIRILAMADI", ScreenText(e.what()));
     return;
   }
   const size_t at = static_cast<size_t>(table_->currentRow() + 1);
@@ -695,7 +681,7 @@ bool EditorWindow::Save() {
     watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
     SaveTaskForm(form_, path_);
   } catch (const Error& e) {
-    QMessageBox::warning(this, "KAYDEDILMEDI", Text(e.what()));
+    QMessageBox::warning(this, "KAYDEDILMEDI", ScreenText(e.what()));
     watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
     return false;
   }
@@ -733,7 +719,7 @@ void EditorWindow::Run(bool withPrompts) {
   std::ostringstream out, err;
   RunBatch({path_}, out, err);
   const std::string line = err.str().empty() ? out.str() : err.str();
-  statusBar()->showMessage(Text(line.substr(0, line.find('\n'))), 15000);
+  statusBar()->showMessage(ScreenText(line.substr(0, line.find('\n'))), 15000);
 }
 
 void EditorWindow::FileChangedOnDisk() {
@@ -757,7 +743,7 @@ void EditorWindow::FileChangedOnDisk() {
       SetForm(OpenTaskForm(savedBytes_, PathUtf8(path_)));
       undo_.clear();
     } catch (const Error& e) {
-      QMessageBox::warning(this, "YUKLENEMEDI", Text(e.what()));
+      QMessageBox::warning(this, "YUKLENEMEDI", ScreenText(e.what()));
     }
   }
   watcher_->addPath(QString::fromStdString(PathUtf8(path_)));

@@ -4,6 +4,7 @@
 // (later) Windows GDI each implement.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "screens/comparison.h"
@@ -124,6 +125,18 @@ void PaintComparison(Canvas& canvas, const std::vector<Condition>& conditions, c
                      double pixelScale, bool withTable);
 // The comparison as an SVG document of the picture's size.
 std::string ComparisonSvg(const std::vector<Condition>& conditions);
+
+// A page to save, copy or print: how it paints on any canvas (the page's
+// box, and the canvas's units per screen pixel), its SVG as the program
+// writes it, and its title for documents that carry one. It refers to what
+// it shows, which must outlive it.
+struct Page {
+  std::function<void(Canvas&, const Box&, double)> paint;
+  std::function<std::string()> svg;
+  std::string title;
+};
+Page PicturePage(const Drawing& drawing, const PictureText& text);
+Page ComparisonPage(const std::vector<Condition>& conditions);
 
 // The size of a saved picture's page in screen pixels; images are drawn at
 // twice that.

@@ -2,7 +2,6 @@
 // files and printers, and its window.
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -13,8 +12,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSplitter>
@@ -44,46 +41,11 @@ void RenderComparison(QPainter& painter, const std::vector<Condition>& condition
 }
 
 QImage ComparisonImage(const std::vector<Condition>& conditions) {
-  const double scale = 2;
-  QImage image(QSize(3296, 2336), QImage::Format_RGB32);
-  const int dotsPerMeter = static_cast<int>(std::lround(96 * scale / 0.0254));
-  image.setDotsPerMeterX(dotsPerMeter);
-  image.setDotsPerMeterY(dotsPerMeter);
-  QPainter painter(&image);
-  RenderComparison(painter, conditions, QRectF(QPointF(0, 0), QSizeF(image.size())), scale, true);
-  return image;
+  return PageImage(ComparisonPage(conditions));
 }
 
 void SaveComparison(const std::vector<Condition>& conditions, const std::filesystem::path& path) {
-  const PictureFormat* format = PictureFormatFor(PathUtf8(path.extension()));
-  const std::string name = PathUtf8(path);
-  if (!format) throw Error("RESIM '" + name + "' YAZILAMADI: UZANTI .png, .svg YA DA .pdf OLMALI");
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  const std::string kind = format->name;
-  QPainter painter;
-  if (kind == "png") {
-    if (!ComparisonImage(conditions).save(&buffer, "PNG"))
-      throw Error("RESIM '" + name + "' CIZILEMEDI");
-  } else if (kind == "svg") {
-    const std::string svg = ComparisonSvg(conditions);
-    bytes = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
-  } else {
-    QPdfWriter pdf(&buffer);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageOrientation(QPageLayout::Landscape);
-    pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    pdf.setResolution(300);
-    pdf.setCreator("tarvelonda");
-    if (!painter.begin(&pdf)) throw Error("RESIM '" + name + "' CIZILEMEDI");
-    const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
-    RenderComparison(painter, conditions, QRectF(QPointF(0, 0), QSizeF(page.size())), 300.0 / 96,
-                     true);
-    painter.end();
-  }
-  WriteWholeFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                 "RESIM");
+  SavePage(ComparisonPage(conditions), path);
 }
 
 // The plot, painted from the conditions at the widget's size, with the
@@ -225,12 +187,13 @@ void ComparisonWindow::PrintPicture() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle("YAZDIR");
   if (dialog.exec() != QDialog::Accepted) return;
-  QPainter painter;
-  if (!painter.begin(&printer)) return;
-  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-  RenderComparison(painter, conditions_, QRectF(QPointF(0, 0), page.size()),
-                   printer.resolution() / 96.0, true);
-  painter.end();
+  try {
+    PrintPage(ComparisonPage(conditions_), printer);
+  } catch (const Error& e) {
+    QMessageBox box(QMessageBox::Warning, "TARVELONDA", ScreenText(e.what()), QMessageBox::Ok,
+                    this);
+    box.exec();
+  }
 }
 
 }  // namespace tarvelonda

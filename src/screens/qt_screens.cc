@@ -43,7 +43,6 @@ constexpr int kTwipsPerInch = 1440;
 constexpr int kPromptWidthPixels = 460;
 constexpr int kTitleBarMargin = 60;  // room for the title bar's buttons
 constexpr int kFrameAllowance = 8;   // a window frame's usual width, each side
-constexpr double kPointerSlack = 3;  // pixels around a thin block that still count
 constexpr const char* kClosedByUser = "PENCERE KAPATILDI; CALISMA KULLANICI TARAFINDAN DURDURULDU";
 
 QString FileFilters() {
@@ -189,28 +188,16 @@ QString DrawingWindow::Notice() const {
 }
 
 void DrawingWindow::PointerAt(QPointF pixel) {
-  const double width = canvas_->width(), height = canvas_->height();
-  const UserScale& scale = drawing_.scale();
-  double x = 0, y = 0;
-  if (!PointerToUser(scale, pixel.x(), pixel.y(), width, height, x, y)) {
+  int j = -1;
+  const std::string text = PointerReading(drawing_.scale(), pixel.x(), pixel.y(), canvas_->width(),
+                                          canvas_->height(), facts_.x, facts_.y, facts_.loads, j);
+  if (text.empty()) {
     PointerLeft();
     return;
   }
-  if (!facts_.x.empty()) {
-    const int j = NearestStation(facts_.x, x);
-    if (j < 0) {
-      PointerLeft();
-      return;
-    }
-    readout_->setText(QString::fromStdString(StationReadout(facts_.x, facts_.y, j)));
-    canvas_->SetMarker(true, QPointF(facts_.x[j], facts_.y[j]));
-    return;
-  }
-  const double slackX = std::fabs(scale.right - scale.left) / width * kPointerSlack;
-  const double slackY = std::fabs(scale.bottom - scale.top) / height * kPointerSlack;
-  const std::vector<int> under = LoadsAt(facts_.loads, x, y, slackX, slackY);
   // Several loads under the pointer share the strip, one line each.
-  readout_->setText(ScreenText(LoadsReadout(facts_.loads, under)));
+  readout_->setText(ScreenText(text));
+  canvas_->SetMarker(j >= 0, j >= 0 ? QPointF(facts_.x[j], facts_.y[j]) : QPointF());
 }
 
 void DrawingWindow::PointerLeft() {
@@ -459,40 +446,14 @@ std::filesystem::path QtScreens::ChooseResultFile(const std::filesystem::path& r
   return FilePath(dialog.selectedFiles().front());
 }
 
-namespace {
-
-// Findings as the windows list them: "SATIR 48: UYARI: ...", a few at
-// most, then how many more.
-constexpr size_t kFindingsShown = 6;
-
-std::vector<std::string> FindingLines(const std::vector<Finding>& findings) {
-  std::vector<std::string> lines;
-  for (const Finding& f : findings) {
-    if (lines.size() == kFindingsShown) {
-      lines.push_back("... VE " + std::to_string(findings.size() - kFindingsShown) +
-                      " BULGU DAHA (tarvelonda --check ILE HEPSI)");
-      break;
-    }
-    std::string line = f.line > 0 ? "SATIR " + std::to_string(f.line) + ": " : "";
-    lines.push_back(line + LevelWord(f.level) + ": " + f.message);
-  }
-  return lines;
-}
-
-}  // namespace
-
 void QtScreens::DescribeFindings(const std::vector<Finding>& findings) {
-  Get(Window::Form1_Tarvelonda).SetNotice("", FindingLines(findings));
+  Get(Window::Form1_Tarvelonda).SetNotice("", NoticeLines(findings));
 }
 
 void QtScreens::DescribeResult(double total, double curveCentre, double loadsCentre,
                                const std::vector<Finding>& findings) {
-  std::string summary = "TOPLAM YUK " + FormatPlain(total, 2) + " t   EGRININ AGIRLIK MERKEZI " +
-                        FormatPlain(curveCentre, 3) + " m";
-  if (std::isfinite(loadsCentre)) {
-    summary += "   YUKLERIN KENDI AGIRLIK MERKEZI " + FormatPlain(loadsCentre, 3) + " m";
-  }
-  Get(Window::Form2_GRAFIK).SetNotice(summary, FindingLines(findings));
+  Get(Window::Form2_GRAFIK)
+      .SetNotice(ResultSummary(total, curveCentre, loadsCentre), NoticeLines(findings));
 }
 
 void QtScreens::WindowClosed() {

@@ -60,6 +60,13 @@ void RenderDrawing(QPainter& painter, const Drawing& drawing, const QRectF& area
 void RenderPicture(QPainter& painter, const Drawing& drawing, const PictureText& text,
                    const QRectF& page, double pixelScale);
 
+// A page (a picture, a comparison) as an image at full resolution; written
+// as PNG, SVG or PDF by the path's extension (case ignored; throws Error
+// for another extension or a file that cannot be written); printed.
+QImage PageImage(const Page& page);
+void SavePage(const Page& page, const std::filesystem::path& path);
+void PrintPage(const Page& page, QPrinter& printer);
+
 // The picture as an image at full resolution, whatever the window's size.
 QImage PictureImage(const Drawing& drawing, const PictureText& text);
 

@@ -37,6 +37,60 @@ int NearestStation(const std::vector<double>& x, double userX) {
   return best;
 }
 
+std::string PointerReading(const UserScale& scale, double px, double py, double width,
+                           double height, const std::vector<double>& x,
+                           const std::vector<double>& y, const std::vector<LoadItem>& loads,
+                           int& station) {
+  constexpr double kPointerSlack = 3;  // pixels around a thin block that still count
+  station = -1;
+  double ux = 0, uy = 0;
+  if (!PointerToUser(scale, px, py, width, height, ux, uy)) return {};
+  if (!x.empty()) {
+    station = NearestStation(x, ux);
+    return station < 0 ? std::string() : StationReadout(x, y, station);
+  }
+  const double slackX = std::fabs(scale.right - scale.left) / width * kPointerSlack;
+  const double slackY = std::fabs(scale.bottom - scale.top) / height * kPointerSlack;
+  return LoadsReadout(loads, LoadsAt(loads, ux, uy, slackX, slackY));
+}
+
+std::string FindingText(const Finding& f) {
+  return (f.line > 0 ? "SATIR " + std::to_string(f.line) + ": " : std::string()) +
+         LevelWord(f.level) + ": " + f.message;
+}
+
+std::vector<std::string> NoticeLines(const std::vector<Finding>& findings) {
+  constexpr size_t kShown = 6;
+  std::vector<std::string> lines;
+  for (const Finding& f : findings) {
+    if (lines.size() == kShown) {
+      lines.push_back("... VE " + std::to_string(findings.size() - kShown) +
+                      " BULGU DAHA (tarvelonda --check ILE HEPSI)");
+      break;
+    }
+    lines.push_back(FindingText(f));
+  }
+  return lines;
+}
+
+std::vector<std::string> ResultFigures(double total, double curveCentre, double loadsCentre) {
+  std::vector<std::string> figures = {
+      "TOPLAM YUK " + FormatPlain(total, 2) + " t",
+      "EGRININ AGIRLIK MERKEZI " + FormatPlain(curveCentre, 3) + " m"};
+  if (std::isfinite(loadsCentre)) {
+    figures.push_back("YUKLERIN KENDI AGIRLIK MERKEZI " + FormatPlain(loadsCentre, 3) + " m");
+  }
+  return figures;
+}
+
+std::string ResultSummary(double total, double curveCentre, double loadsCentre) {
+  std::string line;
+  for (const std::string& figure : ResultFigures(total, curveCentre, loadsCentre)) {
+    line += (line.empty() ? "" : "   ") + figure;
+  }
+  return line;
+}
+
 std::string StationReadout(const std::vector<double>& x, const std::vector<double>& y, int j) {
   return "KESIT " + std::to_string(j + 1) + "   X = " + FormatPlain(x[j], 3) +
          " m   Q = " + FormatPlain(y[j], 2) + " t/m";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/finding.h"
 #include "base/task_data.h"
 #include "screens/drawing.h"
 
@@ -32,6 +33,29 @@ std::vector<int> LoadsAt(const std::vector<LoadItem>& loads, double userX, doubl
 
 // The step prompt title of each load, joined; empty for none.
 std::string LoadsReadout(const std::vector<LoadItem>& loads, const std::vector<int>& which);
+
+// What a drawing window reads under the pointer at (px, py) of a drawing
+// area of the given size in pixels: the nearest station when the window
+// shows a curve (`x`, `y`; `station` is then its index, else -1), or the
+// loads whose blocks are under it within a few pixels, one line each.
+// Empty when there is nothing.
+std::string PointerReading(const UserScale& scale, double px, double py, double width,
+                           double height, const std::vector<double>& x,
+                           const std::vector<double>& y, const std::vector<LoadItem>& loads,
+                           int& station);
+
+// "SATIR 24: UYARI: ...", without the line when the finding has none.
+std::string FindingText(const Finding& finding);
+
+// The findings a window lists under its readout: the first few, then how
+// many more there are.
+std::vector<std::string> NoticeLines(const std::vector<Finding>& findings);
+
+// The run's figures as the graph window states them: "TOPLAM YUK ... t",
+// "EGRININ AGIRLIK MERKEZI ... m" and, when known, the loads' own.
+std::vector<std::string> ResultFigures(double total, double curveCentre, double loadsCentre);
+// The same on one line, three blanks between them.
+std::string ResultSummary(double total, double curveCentre, double loadsCentre);
 
 // What a saved or printed picture says about itself, around the drawing.
 struct PictureText {

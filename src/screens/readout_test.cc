@@ -68,6 +68,44 @@ TEST(LoadsAt, BlocksUnderThePointer) {
   EXPECT_EQ(LoadsReadout(loads, {}), "");
 }
 
+// The windows' one reading: a curve's nearest station, else the loads'
+// blocks within three pixels.
+TEST(PointerReading, StationOrLoads) {
+  const UserScale scale{0, 100, 100, 0};  // 1 unit a pixel on a 100 x 100 area
+  const std::vector<double> x = {0, 50, 100}, q = {1, 2, 3};
+  const std::vector<LoadItem> loads = {{10, 20, 30, "AMBAR 1", 38}};
+  int station = 7;
+  EXPECT_EQ(PointerReading(scale, 60, 50, 100, 100, x, q, {}, station),
+            "KESIT 2   X = 50.000 m   Q = 2.00 t/m");
+  EXPECT_EQ(station, 1);
+  EXPECT_EQ(PointerReading(scale, 15, 80, 100, 100, {}, {}, loads, station),
+            "AGIRLIK NO: 1 - (   10.000,  20.000)m -   30.0 ton - AMBAR 1");
+  EXPECT_EQ(station, -1);
+  // Three pixels beside the block still count; four do not.
+  EXPECT_NE(PointerReading(scale, 23, 80, 100, 100, {}, {}, loads, station), "");
+  EXPECT_EQ(PointerReading(scale, 24, 80, 100, 100, {}, {}, loads, station), "");
+  EXPECT_EQ(PointerReading({0, 0, 100, 0}, 15, 80, 100, 100, x, q, {}, station), "");
+}
+
+TEST(NoticeLines, SixFindingsThenHowManyMore) {
+  std::vector<Finding> findings;
+  for (int i = 0; i < 8; ++i) findings.push_back({Level::kWarning, 38 + i, "UYARI METNI", {}});
+  findings[0].line = 0;
+  const std::vector<std::string> lines = NoticeLines(findings);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "UYARI: UYARI METNI");
+  EXPECT_EQ(lines[1], "SATIR 39: UYARI: UYARI METNI");
+  EXPECT_EQ(lines[6], "... VE 2 BULGU DAHA (tarvelonda --check ILE HEPSI)");
+  EXPECT_EQ(NoticeLines(std::vector<Finding>(findings.begin(), findings.begin() + 6)).size(), 6u);
+}
+
+TEST(ResultSummary, TheFiguresOnOneLine) {
+  EXPECT_EQ(ResultSummary(10175, 61.9014, 62.9284),
+            "TOPLAM YUK 10175.00 t   EGRININ AGIRLIK MERKEZI 61.901 m   "
+            "YUKLERIN KENDI AGIRLIK MERKEZI 62.928 m");
+  EXPECT_EQ(ResultFigures(0, 1, std::nan("")).size(), 2u);
+}
+
 TEST(PictureText, SaysWhatThePictureShows) {
   const PictureText graph = GraphPictureText({0, 60, 120}, {1.5, 80.125, -2}, " 3 KESITTE AMBAR",
                                              "M/V ORNEK", "/gemi/kalkis.tsk");

@@ -109,7 +109,7 @@ void RenderPicture(QPainter& painter, const Drawing& drawing, const PictureText&
   painter.restore();
 }
 
-QImage PictureImage(const Drawing& drawing, const PictureText& text) {
+QImage PageImage(const Page& page) {
   const QSize size(static_cast<int>(kPicturePageWidth * kImageScale),
                    static_cast<int>(kPicturePageHeight * kImageScale));
   QImage image(size, QImage::Format_RGB32);
@@ -119,12 +119,12 @@ QImage PictureImage(const Drawing& drawing, const PictureText& text) {
   image.setDotsPerMeterY(dotsPerMeter);
   image.fill(Qt::white);
   QPainter painter(&image);
-  RenderPicture(painter, drawing, text, QRectF(QPointF(0, 0), QSizeF(size)), kImageScale);
+  QtCanvas canvas(painter);
+  page.paint(canvas, {0, 0, double(size.width()), double(size.height())}, kImageScale);
   return image;
 }
 
-void SavePicture(const Drawing& drawing, const PictureText& text,
-                 const std::filesystem::path& path) {
+void SavePage(const Page& page, const std::filesystem::path& path) {
   const PictureFormat* format = PictureFormatFor(PathUtf8(path.extension()));
   const std::string name = PathUtf8(path);
   if (!format) {
@@ -137,37 +137,53 @@ void SavePicture(const Drawing& drawing, const PictureText& text,
   buffer.open(QIODevice::WriteOnly);
   const std::string kind = format->name;
   if (kind == "png") {
-    if (!PictureImage(drawing, text).save(&buffer, "PNG")) {
-      throw Error("RESIM '" + name + "' CIZILEMEDI");
-    }
+    if (!PageImage(page).save(&buffer, "PNG")) throw Error("RESIM '" + name + "' CIZILEMEDI");
   } else if (kind == "svg") {
     // Written by the program itself, as in the builds without windows.
-    bytes = QByteArray::fromStdString(PictureSvg(drawing, text));
+    bytes = QByteArray::fromStdString(page.svg());
   } else {
     QPdfWriter pdf(&buffer);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageOrientation(QPageLayout::Landscape);
     pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     pdf.setResolution(300);
-    pdf.setTitle(ScreenText(text.header.empty() ? "" : text.header.front()));
+    pdf.setTitle(ScreenText(page.title));
     pdf.setCreator("tarvelonda");
     QPainter painter;
     if (!painter.begin(&pdf)) throw Error("RESIM '" + name + "' CIZILEMEDI");
-    const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
-    RenderPicture(painter, drawing, text, QRectF(QPointF(0, 0), QSizeF(page.size())), 300.0 / 96);
+    const QRect area = pdf.pageLayout().paintRectPixels(pdf.resolution());
+    {
+      QtCanvas canvas(painter);
+      page.paint(canvas, {0, 0, double(area.width()), double(area.height())}, 300.0 / 96);
+    }
     if (!painter.end()) throw Error("RESIM '" + name + "' CIZILEMEDI");
   }
   WriteWholeFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
                  "RESIM");
 }
 
-void PrintPicture(const Drawing& drawing, const PictureText& text, QPrinter& printer) {
+void PrintPage(const Page& page, QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) throw Error("YAZICIYA GONDERILEMEDI");
-  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-  RenderPicture(painter, drawing, text, QRectF(QPointF(0, 0), page.size()),
-                printer.resolution() / 96.0);
+  const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+  {
+    QtCanvas canvas(painter);
+    page.paint(canvas, {0, 0, area.width(), area.height()}, printer.resolution() / 96.0);
+  }
   painter.end();
+}
+
+QImage PictureImage(const Drawing& drawing, const PictureText& text) {
+  return PageImage(PicturePage(drawing, text));
+}
+
+void SavePicture(const Drawing& drawing, const PictureText& text,
+                 const std::filesystem::path& path) {
+  SavePage(PicturePage(drawing, text), path);
+}
+
+void PrintPicture(const Drawing& drawing, const PictureText& text, QPrinter& printer) {
+  PrintPage(PicturePage(drawing, text), printer);
 }
 
 }  // namespace tarvelonda

@@ -125,4 +125,19 @@ std::string ComparisonSvg(const std::vector<Condition>& conditions) {
   return canvas.Finish();
 }
 
+Page PicturePage(const Drawing& drawing, const PictureText& text) {
+  return {[&drawing, &text](Canvas& canvas, const Box& page, double scale) {
+            PaintPicture(canvas, drawing, text, page, scale);
+          },
+          [&drawing, &text] { return PictureSvg(drawing, text); },
+          text.header.empty() ? "" : text.header.front()};
+}
+
+Page ComparisonPage(const std::vector<Condition>& conditions) {
+  return {[&conditions](Canvas& canvas, const Box& page, double scale) {
+            PaintComparison(canvas, conditions, page, scale, true);
+          },
+          [&conditions] { return ComparisonSvg(conditions); }, ""};
+}
+
 }  // namespace tarvelonda

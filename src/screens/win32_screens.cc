@@ -27,8 +27,7 @@ namespace tarvelonda {
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
-constexpr int kPromptWidth = 460;    // pixels at 96 dpi
-constexpr double kPointerSlack = 3;  // pixels around a thin block that still count
+constexpr int kPromptWidth = 460;  // pixels at 96 dpi
 constexpr const char* kClosedByUser = "PENCERE KAPATILDI; CALISMA KULLANICI TARAFINDAN DURDURULDU";
 constexpr wchar_t kWindowClass[] = L"TarvelondaDrawing";
 constexpr wchar_t kPromptClass[] = L"TarvelondaPrompt";
@@ -155,12 +154,8 @@ class GdiplusCanvas : public Canvas {
   Gdiplus::Graphics& g_;
 };
 
-// Paints a whole page (a picture, a comparison) on a canvas: the page's
-// box, and the canvas's units per screen pixel.
-using PagePainter = std::function<void(Canvas&, const Box&, double)>;
-
 // The page painted on a bitmap at twice the screen's size.
-std::unique_ptr<Gdiplus::Bitmap> PageBitmap(const PagePainter& paint) {
+std::unique_ptr<Gdiplus::Bitmap> PageBitmap(const Page& page) {
   const double scale = 2;
   auto bitmap = std::make_unique<Gdiplus::Bitmap>(static_cast<INT>(kPicturePageWidth * scale),
                                                   static_cast<INT>(kPicturePageHeight * scale),
@@ -169,20 +164,8 @@ std::unique_ptr<Gdiplus::Bitmap> PageBitmap(const PagePainter& paint) {
                         static_cast<Gdiplus::REAL>(96 * scale));
   Gdiplus::Graphics g(bitmap.get());
   GdiplusCanvas canvas(g);
-  paint(canvas, {0, 0, kPicturePageWidth * scale, kPicturePageHeight * scale}, scale);
+  page.paint(canvas, {0, 0, kPicturePageWidth * scale, kPicturePageHeight * scale}, scale);
   return bitmap;
-}
-
-PagePainter PicturePainter(const Drawing& drawing, const PictureText& text) {
-  return [&drawing, &text](Canvas& canvas, const Box& page, double scale) {
-    PaintPicture(canvas, drawing, text, page, scale);
-  };
-}
-
-PagePainter ComparisonPainter(const std::vector<Condition>& conditions) {
-  return [&conditions](Canvas& canvas, const Box& page, double scale) {
-    PaintComparison(canvas, conditions, page, scale, true);
-  };
 }
 
 bool PngEncoder(CLSID& clsid) {
@@ -225,9 +208,9 @@ void Complain(HWND owner, const std::string& message) {
 
 // The page on the clipboard as a bitmap, with `text` (tab-separated, for
 // spreadsheets) beside it when there is some.
-void CopyPage(HWND owner, const PagePainter& paint, const std::string& text) {
+void CopyPage(HWND owner, const Page& page, const std::string& text) {
   HBITMAP handle = nullptr;
-  if (PageBitmap(paint)->GetHBITMAP(Gdiplus::Color(255, 255, 255, 255), &handle) != Gdiplus::Ok) {
+  if (PageBitmap(page)->GetHBITMAP(Gdiplus::Color(255, 255, 255, 255), &handle) != Gdiplus::Ok) {
     return;
   }
   if (!OpenClipboard(owner)) {
@@ -250,7 +233,7 @@ void CopyPage(HWND owner, const PagePainter& paint, const std::string& text) {
 
 // The system's print dialog, landscape unless the user changes it, and
 // the page on the printer chosen ("Microsoft Print to PDF" makes a PDF).
-void PrintPage(HWND owner, const PagePainter& paint, const std::wstring& docName) {
+void PrintPage(HWND owner, const Page& page, const std::wstring& docName) {
   PRINTDLGW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
@@ -273,7 +256,7 @@ void PrintPage(HWND owner, const PagePainter& paint, const std::wstring& docName
         GdiplusCanvas canvas(g);
         const double width = GetDeviceCaps(dialog.hDC, HORZRES);
         const double height = GetDeviceCaps(dialog.hDC, VERTRES);
-        paint(canvas, {0, 0, width, height}, GetDeviceCaps(dialog.hDC, LOGPIXELSX) / 96.0);
+        page.paint(canvas, {0, 0, width, height}, GetDeviceCaps(dialog.hDC, LOGPIXELSX) / 96.0);
       }
       EndPage(dialog.hDC);
       EndDoc(dialog.hDC);
@@ -286,24 +269,31 @@ void PrintPage(HWND owner, const PagePainter& paint, const std::wstring& docName
   if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
 }
 
-// The save dialog for a picture, PNG or SVG; empty when cancelled.
-std::filesystem::path ChoosePictureFile(HWND owner, const std::filesystem::path& proposed) {
+// The system's save dialog, proposing `proposed` (its folder, if any, and
+// its name); empty when cancelled.
+std::filesystem::path AskSavePath(HWND owner, const wchar_t* title, const wchar_t* filter,
+                                  const wchar_t* extension, const std::filesystem::path& proposed) {
   wchar_t file[MAX_PATH * 4] = L"";
-  const std::wstring name = proposed.filename().native();
-  wcsncpy(file, name.c_str(), MAX_PATH * 4 - 1);
+  wcsncpy(file, proposed.filename().native().c_str(), MAX_PATH * 4 - 1);
   const std::wstring folder = proposed.parent_path().native();
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
-  dialog.lpstrFilter = L"PNG RESMI (*.png)\0*.png\0SVG CIZIMI (*.svg)\0*.svg\0";
+  dialog.lpstrFilter = filter;
   dialog.lpstrFile = file;
   dialog.nMaxFile = MAX_PATH * 4;
   dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-  dialog.lpstrDefExt = L"png";
-  dialog.lpstrTitle = L"RESMI KAYDET";
+  dialog.lpstrDefExt = extension;
+  dialog.lpstrTitle = title;
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER;
   if (!GetSaveFileNameW(&dialog)) return {};
   return std::filesystem::path(file);
+}
+
+// The save dialog for a picture, PNG or SVG; empty when cancelled.
+std::filesystem::path ChoosePictureFile(HWND owner, const std::filesystem::path& proposed) {
+  return AskSavePath(owner, L"RESMI KAYDET",
+                     L"PNG RESMI (*.png)\0*.png\0SVG CIZIMI (*.svg)\0*.svg\0", L"png", proposed);
 }
 
 }  // namespace
@@ -321,38 +311,35 @@ bool StartGdiplus() {
   return started;
 }
 
-void SavePictureFile(const Drawing& drawing, const PictureText& text,
-                     const std::filesystem::path& path) {
+namespace {
+
+// Writes the page as PNG (painted with GDI+) or SVG, by the extension.
+void SavePageFile(const Page& page, const std::filesystem::path& path) {
   const PictureFormat* format = PictureFormatFor(PathUtf8(path.extension()));
   const std::string name = PathUtf8(path);
   if (format && std::string(format->name) == "svg") {
-    WriteWholeFile(path, PictureSvg(drawing, text), "RESIM");
+    WriteWholeFile(path, page.svg(), "RESIM");
     return;
   }
   if (!format || std::string(format->name) != "png") {
     throw Error("RESIM '" + name + "' YAZILAMADI: UZANTI .png YA DA .svg OLMALI");
   }
   StartGdiplus();
-  const std::string bytes = PngBytes(*PageBitmap(PicturePainter(drawing, text)));
+  const std::string bytes = PngBytes(*PageBitmap(page));
   if (bytes.empty()) throw Error("RESIM '" + name + "' CIZILEMEDI");
   WriteWholeFile(path, bytes, "RESIM");
 }
 
+}  // namespace
+
+void SavePictureFile(const Drawing& drawing, const PictureText& text,
+                     const std::filesystem::path& path) {
+  SavePageFile(PicturePage(drawing, text), path);
+}
+
 void SaveComparisonFile(const std::vector<Condition>& conditions,
                         const std::filesystem::path& path) {
-  const PictureFormat* format = PictureFormatFor(PathUtf8(path.extension()));
-  const std::string name = PathUtf8(path);
-  if (format && std::string(format->name) == "svg") {
-    WriteWholeFile(path, ComparisonSvg(conditions), "RESIM");
-    return;
-  }
-  if (!format || std::string(format->name) != "png") {
-    throw Error("RESIM '" + name + "' YAZILAMADI: UZANTI .png YA DA .svg OLMALI");
-  }
-  StartGdiplus();
-  const std::string bytes = PngBytes(*PageBitmap(ComparisonPainter(conditions)));
-  if (bytes.empty()) throw Error("RESIM '" + name + "' CIZILEMEDI");
-  WriteWholeFile(path, bytes, "RESIM");
+  SavePageFile(ComparisonPage(conditions), path);
 }
 
 namespace {
@@ -550,9 +537,9 @@ class ComparisonWindow : public PaintedWindow {
 
   void Command(int command) override {
     if (command == kCopy) {
-      CopyPage(hwnd_, ComparisonPainter(conditions_), TableText(ConditionTable(conditions_)));
+      CopyPage(hwnd_, ComparisonPage(conditions_), TableText(ConditionTable(conditions_)));
     } else if (command == kPrint) {
-      PrintPage(hwnd_, ComparisonPainter(conditions_), L"karsilastirma");
+      PrintPage(hwnd_, ComparisonPage(conditions_), L"karsilastirma");
     } else if (command == kSave) {
       const std::filesystem::path chosen = ChoosePictureFile(hwnd_, "karsilastirma.png");
       if (chosen.empty()) return;
@@ -698,29 +685,22 @@ class Win32Window : public PaintedWindow {
 
   void PointerAt(int px, int py) override {
     const Box area = DrawingArea();
-    double x = 0, y = 0;
     readout_.clear();
     marker_ = false;
-    const UserScale& scale = drawing.scale();
-    if (py >= area.top &&
-        PointerToUser(scale, px - area.left, py - area.top, area.width, area.height, x, y)) {
-      if (!facts.x.empty()) {
-        const int j = NearestStation(facts.x, x);
-        if (j >= 0) {
-          readout_ = Wide(StationReadout(facts.x, facts.y, j));
-          marker_ = true;
-          markerX_ = facts.x[j];
-          markerY_ = facts.y[j];
-        }
-      } else {
-        const double slackX = std::fabs(scale.right - scale.left) / area.width * kPointerSlack;
-        const double slackY = std::fabs(scale.bottom - scale.top) / area.height * kPointerSlack;
-        std::string text = LoadsReadout(facts.loads, LoadsAt(facts.loads, x, y, slackX, slackY));
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        readout_ = Wide(DisplayText(text));
-      }
+    int j = -1;
+    if (py >= area.top) {
+      std::string text = PointerReading(drawing.scale(), px - area.left, py - area.top, area.width,
+                                        area.height, facts.x, facts.y, facts.loads, j);
+      // One line in the strip, even for several loads.
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      readout_ = Wide(DisplayText(text));
     }
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    if (j >= 0) {
+      marker_ = true;
+      markerX_ = facts.x[j];
+      markerY_ = facts.y[j];
+    }
+    Changed();
   }
 
   void Save() {
@@ -734,10 +714,10 @@ class Win32Window : public PaintedWindow {
     }
   }
 
-  void Copy() { CopyPage(hwnd_, PicturePainter(drawing, facts.picture), ""); }
+  void Copy() { CopyPage(hwnd_, PicturePage(drawing, facts.picture), ""); }
 
   void Print() {
-    PrintPage(hwnd_, PicturePainter(drawing, facts.picture), facts.saveName.stem().native());
+    PrintPage(hwnd_, PicturePage(drawing, facts.picture), facts.saveName.stem().native());
   }
 
   std::function<void()> onClose_;
@@ -989,17 +969,8 @@ constexpr Rgb kWarning{192, 0, 0};
 
 std::vector<std::pair<std::string, Rgb>> FindingLines(const std::vector<Finding>& findings) {
   std::vector<std::pair<std::string, Rgb>> lines;
-  for (size_t i = 0; i < findings.size() && i < 6; ++i) {
-    const Finding& f = findings[i];
-    lines.emplace_back((f.line > 0 ? "SATIR " + std::to_string(f.line) + ": " : std::string()) +
-                           LevelWord(f.level) + ": " + DisplayText(f.message),
-                       kWarning);
-  }
-  if (findings.size() > 6) {
-    lines.emplace_back("... VE " + std::to_string(findings.size() - 6) +
-                           " BULGU DAHA (tarvelonda --check ILE HEPSI)",
-                       kWarning);
-  }
+  for (const std::string& line : NoticeLines(findings))
+    lines.emplace_back(DisplayText(line), kWarning);
   return lines;
 }
 
@@ -1013,14 +984,9 @@ void Win32Screens::DescribeFindings(const std::vector<Finding>& findings) {
 
 void Win32Screens::DescribeResult(double total, double curveCentre, double loadsCentre,
                                   const std::vector<Finding>& findings) {
-  std::string summary = "TOPLAM YUK " + FormatPlain(total, 2) + " t   EGRININ AGIRLIK MERKEZI " +
-                        FormatPlain(curveCentre, 3) + " m";
-  if (std::isfinite(loadsCentre)) {
-    summary += "   YUKLERIN KENDI AGIRLIK MERKEZI " + FormatPlain(loadsCentre, 3) + " m";
-  }
   Win32Window& win = Get(Window::Form2_GRAFIK);
   win.notice = FindingLines(findings);
-  win.notice.insert(win.notice.begin(), {summary, kPlain});
+  win.notice.insert(win.notice.begin(), {ResultSummary(total, curveCentre, loadsCentre), kPlain});
   win.Changed();
 }
 
@@ -1031,21 +997,11 @@ std::filesystem::path Win32Screens::ChooseResultFile(const std::filesystem::path
   if (MessageBoxW(lastShown_, text.c_str(), L"TARVELONDA", MB_ICONWARNING | MB_OKCANCEL) != IDOK) {
     return {};
   }
-  wchar_t file[MAX_PATH * 4] = L"";
-  wcsncpy(file, refused.filename().native().c_str(), MAX_PATH * 4 - 1);
   wchar_t home[MAX_PATH * 2] = L"";
   GetEnvironmentVariableW(L"USERPROFILE", home, MAX_PATH * 2);
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = lastShown_;
-  dialog.lpstrFilter = L"SONUC DOSYALARI (*.OUT)\0*.OUT\0TUM DOSYALAR (*.*)\0*.*\0";
-  dialog.lpstrFile = file;
-  dialog.nMaxFile = MAX_PATH * 4;
-  dialog.lpstrInitialDir = home;
-  dialog.lpstrTitle = L"SONUC DOSYASINI KAYDET";
-  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER;
-  if (!GetSaveFileNameW(&dialog)) return {};
-  return std::filesystem::path(file);
+  return AskSavePath(lastShown_, L"SONUC DOSYASINI KAYDET",
+                     L"SONUC DOSYALARI (*.OUT)\0*.OUT\0TUM DOSYALAR (*.*)\0*.*\0", nullptr,
+                     std::filesystem::path(home) / refused.filename());
 }
 
 }  // namespace tarvelonda
