@@ -223,6 +223,19 @@ TEST(TaskForm, SavingReplacesTheFileOnlyWithWhatReadsBackTheSame) {
   }
   EXPECT_EQ(ReadBytes("gorev.tsk"), saved);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+
+  // Values that the bytes do not hold (a form changed past the edits):
+  // the bytes would read back as another task, so nothing is written.
+  TaskForm stray = OpenTaskForm(saved, "gorev.tsk");
+  stray.task.loads[0].weight = 999;
+  try {
+    SaveTaskForm(stray, "gorev.tsk");
+    ADD_FAILURE() << "saved bytes that read back as another task";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("AYNI GOREV OLARAK GERI OKUNMUYOR"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(ReadBytes("gorev.tsk"), saved);
 }
 
 }  // namespace
