@@ -227,10 +227,12 @@ run_generated() {
 for name in $(cd "$compare/tasks" && ls | head -n "$count"); do
   cp "$compare/tasks/$name" "$dir/"
   expected=$(grep -q "^TAMAM .* [^ ]*$name\$" "$compare/linux.out" && echo 0 || echo 1)
+  rm -f "$dir/${name%.*}.OUT"
   rc=$(run_generated "$name")
-  if [[ $rc != "$expected" ]] && ! grep -q "HATA" "$dir/stderr"; then
-    # The program said nothing: Wine itself failed to start or run it
-    # (seen once on a loaded machine). Once more, and say so.
+  if [[ $rc != 0 ]] && ! grep -q "HATA" "$dir/stderr"; then
+    # A failure the program did not tell of: Wine itself failed to start
+    # or run it (seen on a loaded machine, also with the exit status 1 a
+    # task with a fault has). Once more, and say so.
     echo "  $name: exit status $rc without a message from the program; run again." \
       "Wine said: $(tr -d '\r' <"$dir/stderr" | head -n 3)"
     rc=$(run_generated "$name")
@@ -243,7 +245,8 @@ for name in $(cd "$compare/tasks" && ls | head -n "$count"); do
     if cmp -s "$compare/linux/$result" "$dir/$result"; then
       same=$((same + 1))
     else
-      fail "$result differs from the Linux build's"
+      fail "$result differs from the Linux build's" \
+        "$([[ -e $dir/$result ]] || echo "(not written)") stderr: $(tr -d '\r' <"$dir/stderr" | head -n 3)"
     fi
   fi
 done
