@@ -210,6 +210,9 @@ wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/d
 wineserver -w
 
 # 6. Generated tasks through the windows, every prompt answered with Enter.
+# One Wine server for all of them, kept running: no run starts while an
+# idle server is quitting.
+wineserver -p
 dir=$out/generated
 mkdir -p "$dir"
 same=0
@@ -251,6 +254,7 @@ for name in $(cd "$compare/tasks" && ls | head -n "$count"); do
   fi
 done
 echo "windowed runs under Wine, result files the same as on Linux: $same"
+wineserver -k
 
 if ((failures > 0)); then
   echo "$failures Windows window check(s) failed; screenshots in $out"
