@@ -17,16 +17,23 @@ rm -rf "$out"
 mkdir -p "$out"
 out=$(realpath "$out")
 export WINEPREFIX=$win_build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# No Wine process left from an earlier run, on a display gone since; the
-# screen at 96 dots per inch.
-wineserver -k 2>/dev/null
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-wineserver -w
+# Starts Wine's server afresh with the screen at $1 dots per inch, and
+# keeps it running: no program starts while an idle server is quitting.
+# The first call also ends any Wine process left from an earlier run, on a
+# display gone since.
+restart_wine() {
+  wineserver -k 2>/dev/null
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -w
+  wineserver -p </dev/null >/dev/null 2>&1
+}
+restart_wine 96
 program=$out/wine-tarvelonda
 printf '#!/bin/bash\nexec wine "%s" "$@"\n' "$win_build/tarvelonda.exe" >"$program"
 chmod +x "$program"
 # shellcheck source=tests/e2e/xvfb.sh
 source "$source_dir/tests/e2e/xvfb.sh"
+trap 'cleanup; wineserver -k 2>/dev/null' EXIT
 # A window manager, as on a desktop: without one Wine waits up to two
 # seconds for every window it hides, and no window has a title bar.
 command -v tesseract >/dev/null || { echo "missing tesseract (scripts/test installs it)"; exit 1; }
@@ -184,8 +191,7 @@ shows_curve "$dir/karsilastirma.png" 'rgb(0,0,200)' || fail "--compare --out png
 
 # 5. At 144 dots per inch (150 %): the windows grow with the DPI, the
 # prompt stays on the screen.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-wineserver -w
+restart_wine 144
 dir=$out/dpi144
 mkdir -p "$dir"
 cp "$source_dir/examples/Tarvelonda.TSK" "$dir/"
@@ -205,14 +211,9 @@ fi
 kill "$program_pid" 2>/dev/null
 wait "$program_pid" 2>/dev/null
 program_pid=
-wineserver -k
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-wineserver -w
+restart_wine 96
 
 # 6. Generated tasks through the windows, every prompt answered with Enter.
-# One Wine server for all of them, kept running: no run starts while an
-# idle server is quitting.
-wineserver -p
 dir=$out/generated
 mkdir -p "$dir"
 same=0
@@ -254,7 +255,6 @@ for name in $(cd "$compare/tasks" && ls | head -n "$count"); do
   fi
 done
 echo "windowed runs under Wine, result files the same as on Linux: $same"
-wineserver -k
 
 if ((failures > 0)); then
   echo "$failures Windows window check(s) failed; screenshots in $out"
