@@ -75,6 +75,18 @@ shows_curve() {
   awk -v m="${red:-1}" 'BEGIN { exit !(m < 1) }'
 }
 
+# Moves the pointer to the fraction $2/$3 of the width and half the height
+# of window $1, keeps the window's picture as $out/$4.png and prints the
+# first line of its readout strip ($5 pixels wide, $6 high), read by OCR.
+pointer_readout() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --window "$1" $((WIDTH * $2 / $3)) $((HEIGHT / 2))
+  sleep 0.5
+  import -window "$1" "$out/$4.png"
+  convert "$out/$4.png" -crop "$5x$6+0+0" +repage -resize 400% -colorspace gray "$out/$4_readout.png"
+  tesseract "$out/$4_readout.png" - 2>/dev/null | tr -s ' ' | head -n 1
+}
+
 # 1. The example: both windows, the readout while the graph waits, Ctrl+S.
 dir=$out/example
 mkdir -p "$dir"
@@ -86,15 +98,9 @@ fi
 answer '^AGIRLIK BILGILER$' "" first_prompt
 answer '^ $' "" input_check
 if graph_id=$(wait_window "KESITTE AMBAR/TANK YUKU DAGILIMI") && wait_window '^DEVAM BOLUMU$' >/dev/null; then
-  eval "$(xdotool getwindowgeometry --shell "$graph_id")"
-  xdotool mousemove --window "$graph_id" $((WIDTH / 2)) $((HEIGHT / 2))
-  sleep 0.5
-  import -window "$graph_id" "$out/graph_pointer.png"
   # The middle of the window is the middle of the ship: station 21 of 41,
   # at 60 m, with the example's value there (Tarvelonda.OUT).
-  convert "$out/graph_pointer.png" -crop "500x16+0+0" +repage -resize 400% -colorspace gray \
-    "$out/readout_zoom.png"
-  readout=$(tesseract "$out/readout_zoom.png" - 2>/dev/null | tr -s ' ' | head -n 1)
+  readout=$(pointer_readout "$graph_id" 1 2 graph_pointer 500 16)
   [[ $readout == *"KESIT 21"*"60.000"*"110.55"* ]] || fail "readout under the pointer: '$readout'"
   # A click makes the graph window the active one, as a user's would.
   xdotool click 1
@@ -166,13 +172,7 @@ sed 's/^22.0,  40.0,  1650.0/22.0,  40.0,   900.0/' "$source_dir/examples/Tarvel
 start "$dir" --compare kalkis.tsk varis.tsk
 if compare_id=$(wait_window 'KOSULLARI KARSILASTIRMASI$'); then
   sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$compare_id")"
-  xdotool mousemove --window "$compare_id" $((WIDTH / 3)) $((HEIGHT / 2))
-  sleep 0.5
-  import -window "$compare_id" "$out/comparison.png"
-  convert "$out/comparison.png" -crop "700x18+0+0" +repage -resize 400% -colorspace gray \
-    "$out/comparison_readout.png"
-  readout=$(tesseract "$out/comparison_readout.png" - 2>/dev/null | tr -s ' ' | head -n 1)
+  readout=$(pointer_readout "$compare_id" 1 3 comparison 700 18)
   # A third of the way along: in hold 5, where departure has 104.99 t/m
   # and arrival (900 t instead of 1650 t there) 63.32 t/m.
   [[ $readout == *"ARA DEGER"*"kalkis.tsk: 104.99"*"63.32"* ]] ||
@@ -244,6 +244,7 @@ for name in $(cd "$compare/tasks" && ls | head -n "$count"); do
   cp "$dir/stderr" "$dir/${name%.*}.stderr"
   [[ $rc == "$expected" ]] ||
     fail "$name: exit status $rc, expected $expected: $(tr -d '\r' <"$dir/stderr" | head -n 3)"
+  [[ $rc == 0 ]] || grep -q "HATA" "$dir/stderr" || fail "$name: failed without the program's message"
   result=${name%.*}.OUT
   if [[ -e $compare/linux/$result || -e $dir/$result ]]; then
     if cmp -s "$compare/linux/$result" "$dir/$result"; then
