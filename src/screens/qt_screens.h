@@ -38,9 +38,6 @@ namespace tarvelonda {
 
 // Painting, on the windows, images, SVG and PDF files and printers.
 
-// The standard 16-colour palette.
-QColor PaletteColour(int index);
-
 // 8-bit text from the task file, for the screen.
 QString ScreenText(const std::string& bytes);
 
@@ -54,11 +51,6 @@ bool MapToArea(const UserScale& scale, double x, double y, const QRectF& area, Q
 // pixels).
 void RenderDrawing(QPainter& painter, const Drawing& drawing, const QRectF& area,
                    double pixelScale);
-
-// A picture that says what it shows: the header lines above the drawing,
-// the footer below it, on a white page.
-void RenderPicture(QPainter& painter, const Drawing& drawing, const PictureText& text,
-                   const QRectF& page, double pixelScale);
 
 // A page (a picture, a comparison) as an image at full resolution; written
 // as PNG, SVG or PDF by the path's extension (case ignored; throws Error
