@@ -1,6 +1,5 @@
-// The Qt side of the screens, the one header through which the program
-// reaches the toolkit: painting a drawing record on any Qt paint device
-// (render.cc), and the implementation of the screens (qt_screens.cc): two
+// The Qt side of the screens: painting a drawing record on any Qt paint
+// device (render.cc), and the implementation of the screens (qt_screens.cc): two
 // drawing windows that keep a record of what was drawn on them, show the
 // values under the pointer and save, copy and print their picture, and a
 // prompt dialog that the run waits in while the windows stay live.
