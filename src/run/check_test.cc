@@ -6,6 +6,9 @@
 #include <functional>
 #include <sstream>
 
+#include "base/error.h"
+#include "check/findings.h"
+#include "run/task_file.h"
 #include "task_writer.h"
 
 namespace tarvelonda {
@@ -281,6 +284,66 @@ TEST(RunCheck, EverySlipOnItsLine) {
     EXPECT_EQ(RunCheck({"T.tsk"}, strict, true), warned ? 1 : c.status) << c.name;
     // Nothing is written.
     EXPECT_FALSE(std::filesystem::exists("T.OUT")) << c.name;
+  }
+}
+
+// The findings of a task as --check gives them, without the calculation.
+std::vector<Finding> ReadingFindings(const std::string& text) {
+  ReadTrace trace;
+  try {
+    return TaskFindings(ParseTaskText(text, "T.TSK", &trace), trace);
+  } catch (const Error& e) {
+    return LikelyCauses(e, trace);
+  }
+}
+
+// How a line came apart is data on its finding, for a tool that marks the
+// line: here each finding's line and split, where the split is not as the
+// form intends.
+TEST(RunCheck, HowALineCameApartIsOnTheFinding) {
+  using Lines = std::vector<std::pair<int, Split>>;
+  const struct {
+    const char* name;
+    std::string text;
+    Lines split;
+  } cases[] = {
+      {"a good task", With([](Form&) {}), {}},
+      {"a reversed load", With([](Form& f) { f.loads[1] = "76,58,500,AMBAR 3"; }), {}},
+      {"a decimal comma before a description of digits",
+       With([](Form& f) { f.loads[0] = "0.0, 50.0, 500,5"; }),
+       {{38, Split::kDecimalComma}}},
+      {"a decimal comma in the last weight",
+       With([](Form& f) { f.loads[1] = "50.0, 100.0, 500,5, AMBAR 2"; }),
+       {{39, Split::kDecimalComma}}},
+      {"a quoted decimal comma",
+       With([](Form& f) { f.loads[1] = "50,100,\"500,5\",AMBAR 2"; }),
+       {{39, Split::kDecimalComma}}},
+      {"a decimal comma in the station count",
+       With([](Form& f) { f.range = "0.0, 100.0, 11,5"; }),
+       {{24, Split::kDecimalComma}}},
+      {"a comma in the last description",
+       With([](Form& f) { f.loads[1] = "50,100,500,AMBAR 2, ARKA"; }),
+       {{39, Split::kMoreFields}}},
+      {"a comma in a description",
+       With([](Form& f) { f.loads[0] = "0,50,500,AMBAR 1, IS"; }),
+       {{38, Split::kMoreFields}}},
+      {"a comma in the title",
+       With([](Form& f) { f.title = "M/V ORNEK, SEFER 1"; }),
+       {{14, Split::kMoreFields}}},
+      {"a field missing", With([](Form& f) { f.range = "0,100"; }), {{24, Split::kFewerFields}}},
+      {"semicolons", With([](Form& f) { f.range = "0;100;11"; }), {{24, Split::kSemicolons}}},
+      {"semicolons in a load",
+       With([](Form& f) { f.loads[0] = "0;50;500;AMBAR 1"; }),
+       {{38, Split::kSemicolons}}},
+      {"tabs", With([](Form& f) { f.loads[1] = "50\t100\t500\tAMBAR 2"; }), {{39, Split::kTabs}}},
+      {"not a number", With([](Form& f) { f.loads[1] = "50,100,nan,AMBAR 2"; }), {}},
+  };
+  for (const auto& c : cases) {
+    Lines split;
+    for (const Finding& f : ReadingFindings(c.text)) {
+      if (f.split != Split::kAsIntended) split.emplace_back(f.line, f.split);
+    }
+    EXPECT_EQ(split, c.split) << c.name;
   }
 }
 
