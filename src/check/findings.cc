@@ -23,9 +23,15 @@ constexpr double kCentreTolerance = 0.001;
 // Candidates beyond it are not tried, and the warning says how far it got.
 constexpr long long kSearchBudget = 200000000LL;
 
+// Longest piece of a field or a description quoted in a message.
+constexpr size_t kQuoteLimit = 40;
+
 std::string Metres(double v) { return FormatPlain(v, 3) + " m"; }
 std::string Tonnes(double v) { return FormatPlain(v, 2) + " t"; }
 std::string LoadNumber(size_t i) { return "YUK " + std::to_string(i + 1); }
+std::string Quoted(const std::string& text) {
+  return "'" + (text.size() <= kQuoteLimit ? text : text.substr(0, kQuoteLimit) + "...") + "'";
+}
 
 Finding Warning(int line, std::string message, std::vector<int> loads = {},
                 Split split = Split::kAsIntended) {
@@ -281,9 +287,8 @@ std::optional<Finding> NotANumber(const ValueLine& v, const std::vector<std::str
                 Split::kDecimalComma);
   }
   if (field.empty()) return Note(v.line, name + " BOS; BURADA BIR SAYI OLMALI");
-  const std::string shown = field.size() <= 40 ? field : field.substr(0, 40) + "...";
-  return Note(v.line, name + " ('" + shown +
-                          "') OKUNABILEN BIR SAYI DEGIL; SATIRIN OBUR ALANLARI YERINDE, YALNIZ "
+  return Note(v.line, name + " (" + Quoted(field) +
+                          ") OKUNABILEN BIR SAYI DEGIL; SATIRIN OBUR ALANLARI YERINDE, YALNIZ "
                           "BU DEGER DUZELTILMELI");
 }
 
@@ -353,8 +358,7 @@ std::optional<Finding> LoadSplit(const LoadItem& load, size_t i, const std::stri
   const std::vector<std::string> f = Fields(text);
   if (const auto j = DecimalComma(v, text, f)) {
     const std::string read = FormatPlain(load.start, 3) + " - " + Metres(load.end) + ", " +
-                             Tonnes(load.weight) + ", ACIKLAMA '" + load.description.substr(0, 40) +
-                             "'";
+                             Tonnes(load.weight) + ", ACIKLAMA " + Quoted(load.description);
     return Warning(load.line,
                    LoadNumber(i) + ": " + DecimalCommaText(f[*j], f[*j + 1], false) +
                        " (OKUNAN: " + read + ")",
