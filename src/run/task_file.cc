@@ -57,7 +57,7 @@ struct Form {
   int fieldLine = 0;    // line where the last field read began
   size_t lineUsed = 0;  // characters of the current line read into fields
   ReadTrace* trace = nullptr;
-  std::string current;  // the current line's text so far, for the trace
+  std::string current{};  // the current line's text so far, for the trace
 };
 
 constexpr int kEnd = std::char_traits<char>::eof();

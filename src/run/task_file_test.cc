@@ -117,7 +117,9 @@ TEST(ReadTaskFile, LoadCountBounds) {
     const TaskData t = Parse(form);
     EXPECT_EQ(t.loadCount, c.count);
     ASSERT_EQ(t.loads.size(), static_cast<size_t>(c.count));
-    if (c.count > 0) EXPECT_EQ(t.loads.back().description, "Y" + std::to_string(c.count));
+    if (c.count > 0) {
+      EXPECT_EQ(t.loads.back().description, "Y" + std::to_string(c.count));
+    }
   }
 }
 
