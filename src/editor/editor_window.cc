@@ -218,7 +218,7 @@ EditorWindow::EditorWindow(const std::filesystem::path& path) : path_(path) {
     bytes << in.rdbuf();
     savedBytes_ = bytes.str();
     std::vector<int> irregular;
-    form_ = OpenTaskForm(savedBytes_, PathUtf8(path), &irregular);
+    form_ = OpenTaskForm(savedBytes_, PathUtf8(path));
     if (!irregular.empty()) {
       statusBar()->showMessage(
           QString("SATIR %1 DEGERLERINDEN FAZLA YA DA EKSIK ALAN TASIYOR; KAYDEDILINCE YENIDEN "
