@@ -35,10 +35,11 @@ struct Span {
   size_t begin = 0, end = 0;
 };
 
-// The fields of a line as the reader splits them: at commas outside
-// double quotes; a comma at the end opens one more, empty field.
-std::vector<Span> FieldSpans(const std::string& line) {
-  std::vector<Span> spans;
+// Calls `field` with the span of each field of a line as the reader
+// splits it: at commas outside double quotes; a comma at the end opens
+// one more, empty field.
+template <class Visit>
+void EachField(const std::string& line, Visit field) {
   size_t pos = 0;
   while (true) {
     while (pos < line.size() && IsBlank(line[pos])) ++pos;
@@ -49,10 +50,22 @@ std::vector<Span> FieldSpans(const std::string& line) {
     }
     pos = std::min(line.find(',', pos), line.size());
     span.end = pos;
-    spans.push_back(span);
-    if (pos >= line.size()) return spans;
+    field(span);
+    if (pos >= line.size()) return;
     ++pos;  // the comma
   }
+}
+
+std::vector<Span> FieldSpans(const std::string& line) {
+  std::vector<Span> spans;
+  EachField(line, [&](const Span& span) { spans.push_back(span); });
+  return spans;
+}
+
+size_t FieldCount(const std::string& line) {
+  size_t count = 0;
+  EachField(line, [&](const Span&) { ++count; });
+  return count;
 }
 
 std::vector<FormLine> SplitLines(std::string_view bytes) {
@@ -198,7 +211,7 @@ std::vector<LoadPlace> LoadPlaces(const TaskForm& form) {
   std::vector<LoadPlace> places(loads);
   size_t field = 0;  // the first field of the line, counted over the table
   for (size_t index = kFirstLoadIndex; index < form.lines.size() && field < 4 * loads; ++index) {
-    const size_t n = FieldSpans(form.lines[index].text).size();
+    const size_t n = FieldCount(form.lines[index].text);
     for (size_t f = field; f < field + n && f < 4 * loads; ++f) {
       LoadPlace& place = places[f / 4];
       if (f % 4 == 0) place = {index, index, n, f == field};
