@@ -340,11 +340,12 @@ TEST(TaskForm, SavingWritesTheUsersFileAsItIs) {
   namespace fs = std::filesystem;
   ScratchDir dir;
   const std::string original = FormText(Base());
+  TaskForm form = OpenTaskForm(original, "bagli.tsk");
+#ifndef _WIN32
   fs::create_directory("ortak");
   WriteBytes("ortak/gemi.tsk", original);
   fs::create_symlink("ortak/gemi.tsk", "bagli.tsk");
   fs::permissions("ortak/gemi.tsk", fs::perms(0640));
-  TaskForm form = OpenTaskForm(original, "bagli.tsk");
   SetLoad(form, 0, {0, 6, 47.5, "KIC PIK", 0});
   SaveTaskForm(form, "bagli.tsk");
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status("bagli.tsk")));
@@ -370,6 +371,7 @@ TEST(TaskForm, SavingWritesTheUsersFileAsItIs) {
     EXPECT_EQ(ReadBytes("ortak/gemi.tsk"), before);
   }
   EXPECT_EQ(fs::status("ortak/gemi.tsk").permissions(), fs::perms(0444));
+#endif
 
   // A folder that is not there: the message names the user's file.
   try {
