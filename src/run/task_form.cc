@@ -593,7 +593,7 @@ void RefuseUnwritable(const std::filesystem::path& file, const std::string& name
   const std::string kind = NotRegularFile(file);
   if (!kind.empty()) NotSaved(name, "BU AD " + kind + "; SIRADAN BIR DOSYA OLMALI");
   if (std::filesystem::exists(file, ec) && !MayWrite(file)) {
-    NotSaved(name, "DOSYAYA YAZMA IZNI YOK (SALT OKUNUR)");
+    NotSaved(name, "DOSYAYA YAZMA IZNI YOK (SALT OKUNUR YA DA BASKASININ)");
   }
   if (!MayWrite(folder)) {
     NotSaved(name, "KLASORE YAZMA IZNI YOK ('" + PathUtf8(folder) +
