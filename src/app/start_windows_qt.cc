@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QThreadPool>
 #include <cstdlib>
 #include <functional>
@@ -76,7 +77,10 @@ int RunEditor(const std::filesystem::path& task, bool qtNotes) {
     try {
       editor = new EditorWindow(task);
     } catch (const Error& e) {
+      // Started from a menu or a file manager, nobody reads the standard
+      // error: the message shows in a window too.
       std::cerr << "HATA: " << e.what() << std::endl;
+      QMessageBox::critical(nullptr, "GOREV ACILAMADI", ScreenText(e.what()));
       return 1;
     }
     editor->setAttribute(Qt::WA_DeleteOnClose);

@@ -35,6 +35,7 @@
 #include "base/error.h"
 #include "base/format.h"
 #include "base/path_text.h"
+#include "check/findings.h"
 #include "run/batch.h"
 #include "run/run.h"
 #include "run/task_file.h"
@@ -199,32 +200,52 @@ std::vector<LoadItem> PastedLoads(const std::string& text) {
   return loads;
 }
 
-EditorWindow::EditorWindow(const std::filesystem::path& path) : path_(path) {
+namespace {
+
+// The path as every message shows it: whole, from the root.
+std::filesystem::path WholePath(const std::filesystem::path& path) {
   std::error_code ec;
-  if (path.empty() || !std::filesystem::exists(path, ec)) {
+  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+  return path.empty() || ec ? path : whole;
+}
+
+// The task's bytes, or the Error a run would give: the file and the line,
+// and the likely cause of the fault, each on its line.
+std::string TaskBytes(const std::filesystem::path& path) {
+  ReadTrace trace;
+  try {
+    ReadTaskFile(path, &trace);
+  } catch (const Error& e) {
+    std::string text = e.what();
+    for (const Finding& note : LikelyCauses(e, trace)) {
+      text += "\n" + FindingLine(PathUtf8(path), note);
+    }
+    throw Error(text, e.line(), e.detail());
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+EditorWindow::EditorWindow(const std::filesystem::path& path) : path_(WholePath(path)) {
+  std::error_code ec;
+  if (path_.empty() || !std::filesystem::exists(path_, ec)) {
     // A new task; named, it is saved where the name says.
     form_ = NewTaskForm();
     if (!path.empty()) {
-      statusBar()->showMessage("YENI GOREV: " + QString::fromStdString(PathUtf8(path)) +
+      statusBar()->showMessage("YENI GOREV: " + QString::fromStdString(PathUtf8(path_)) +
                                " KAYDEDILINCE OLUSTURULACAK");
     }
   } else {
     onDisk_ = true;
     // What the reader refuses, the editor cannot open either; the message
-    // is the reader's.
-    ReadTaskFile(path);
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    savedBytes_ = bytes.str();
-    std::vector<int> irregular;
-    form_ = OpenTaskForm(savedBytes_, PathUtf8(path), &irregular);
-    if (!irregular.empty()) {
-      statusBar()->showMessage(
-          QString("SATIR %1 DEGERLERINDEN FAZLA YA DA EKSIK ALAN TASIYOR; KAYDEDILINCE YENIDEN "
-                  "YAZILACAK")
-              .arg(irregular.front()));
-    }
+    // is the reader's. Lines the reader splits otherwise than the form
+    // intends are marked on their rows.
+    savedBytes_ = TaskBytes(path_);
+    form_ = OpenTaskForm(savedBytes_, PathUtf8(path_));
   }
   BuildWidgets();
   BuildActions();
@@ -416,6 +437,7 @@ void EditorWindow::CellEdited(int row, int column) {
   if (filling_ || row < 0 || row >= static_cast<int>(form_.task.loads.size())) return;
   const QString text = table_->item(row, column)->text();
   LoadItem load = form_.task.loads[static_cast<size_t>(row)];
+  bool wasInvalid = false;
   if (column == kDescription) {
     load.description = Bytes(text);
   } else {
@@ -425,16 +447,30 @@ void EditorWindow::CellEdited(int row, int column) {
       Mark();
       return;
     }
-    invalid_.erase({row, column});
+    wasInvalid = invalid_.erase({row, column}) > 0;
     (column == kStart ? load.start : column == kEnd ? load.end : load.weight) = value;
   }
+  const int done = undo_.index();
   Apply("HUCRE", [&](TaskForm& f) { SetLoad(f, static_cast<size_t>(row), load); });
+  // A cell that reads again but changes nothing: its row's figures and
+  // marks are shown again all the same.
+  if (wasInvalid && undo_.index() == done) Refresh();
 }
 
 void EditorWindow::FieldEdited(QLineEdit* field) {
   if (filling_) return;
   const std::string text = Bytes(field->text());
   if (field == title_) {
+    if (const std::string refusal = TextRefusal(text); !refusal.empty()) {
+      // Put back first: the box takes the focus, which would finish the
+      // edit once more.
+      title_->setText(ScreenText(form_.task.title));
+      QMessageBox::warning(this, "BASLIK DEGISTIRILMEDI",
+                           "BU BASLIK GOREV DOSYASINA YAZILAMAZ: " + ScreenText(refusal) +
+                               ".\n\nTIRNAKSIZ BIR BASLIK ILK VIRGULE KADAR OKUNUR; TIRNAK "
+                               "ICINDEKI BIR BASLIK ISE ICINDE TIRNAK TASIYAMAZ.");
+      return;
+    }
     Apply("BASLIK", [&](TaskForm& f) { SetTitle(f, text); });
     return;
   }
@@ -476,13 +512,15 @@ void EditorWindow::Mark() {
   // marking is no edit.
   const QSignalBlocker quiet(table_);
   ClearMarks();
+  ShowFigures();
   findings_->clear();
   auto markCell = [&](int row, int column, const QString& why, bool error) {
     const QColor colour = error ? QColor(255, 200, 200) : QColor(255, 235, 180);
     if (row >= 0) {
       if (QTableWidgetItem* item = table_->item(row, column)) {
-        item->setBackground(colour);
-        item->setToolTip(why);
+        // Every reason for a cell shows in its tooltip.
+        if (item->background().color() != QColor(255, 200, 200)) item->setBackground(colour);
+        item->setToolTip(item->toolTip().isEmpty() ? why : item->toolTip() + "\n" + why);
       }
     } else {
       QLineEdit* f = column == kTitleField   ? title_
@@ -503,6 +541,7 @@ void EditorWindow::Mark() {
                  "SAYI DEGIL: '" + text + "'",
              true);
   }
+  MarkMisreadLines(markCell);
   if (!shown_) return;
   auto place = [&](int line, const std::vector<int>& loads, int& row, int& column) {
     row = kFieldRow;
@@ -576,20 +615,61 @@ void EditorWindow::ShowResult(const LiveResult& live, unsigned generation) {
   }
   if (generation != generation_) return;
   shown_ = live;
-  preview_->Show(live);
-  QString text;
-  if (live.result) {
-    QStringList figures;
-    for (const std::string& figure :
-         ResultFigures(live.result->totalLoad, live.result->centreOfGravity, live.loadsCentre)) {
-      figures << ScreenText(figure);
-    }
-    text = figures.join('\n');
-  } else {
-    text = "HESAPLANAMADI: " + ScreenText(live.failure);
-  }
-  summary_->setText(text);
   Mark();
+}
+
+void EditorWindow::ShowFigures() {
+  if (!invalid_.empty()) {
+    // The figures would be those of values the table no longer shows.
+    const auto& [cell, text] = *invalid_.begin();
+    const QString why =
+        QString("SONUC GOSTERILMIYOR: %1 HUCREDE SAYI DEGIL (").arg(invalid_.size()) +
+        (cell.first >= 0 ? QString("YUK %1: ").arg(cell.first + 1) : QString()) + "'" + text +
+        "'); ONCE ONU DUZELTIN";
+    LiveResult none;
+    none.failure = Bytes(why);
+    preview_->Show(none);
+    summary_->setText(why);
+    for (const auto& [stale, ignored] : invalid_) {
+      for (int c : {kLength, kIntensity}) {
+        if (QTableWidgetItem* item = stale.first >= 0 ? table_->item(stale.first, c) : nullptr) {
+          item->setText("-");
+        }
+      }
+    }
+    return;
+  }
+  if (!shown_) return;
+  preview_->Show(*shown_);
+  if (!shown_->result) {
+    summary_->setText("HESAPLANAMADI: " + ScreenText(shown_->failure));
+    return;
+  }
+  QStringList figures;
+  for (const std::string& figure : ResultFigures(
+           shown_->result->totalLoad, shown_->result->centreOfGravity, shown_->loadsCentre)) {
+    figures << ScreenText(figure);
+  }
+  summary_->setText(figures.join('\n'));
+}
+
+void EditorWindow::MarkMisreadLines(
+    const std::function<void(int, int, const QString&, bool)>& markCell) {
+  for (const IrregularLine& line : IrregularLines(form_)) {
+    const QString why =
+        QString("SATIR %1: OKUYUCU BU SATIRI FORMUN ISTEDIGINDEN BASKA AYIRIYOR: ").arg(line.line) +
+        ScreenText(line.cause) + ". DOSYADAKI GIBI KALIR; DUZELTMEK ICIN DEGERLERINI TABLODA GIRIN";
+    if (line.load < 0) {
+      markCell(kFieldRow, line.line == kRangeLine ? kStartField : kTitleField, why, true);
+      continue;
+    }
+    for (int c = kStart; c < kColumns; ++c) {
+      if (QTableWidgetItem* item = table_->item(line.load, c)) {
+        item->setBackground(QColor(255, 200, 200));
+      }
+    }
+    markCell(line.load, kStart, why, true);
+  }
 }
 
 std::vector<int> EditorWindow::SelectedRows() const {
@@ -677,6 +757,7 @@ bool EditorWindow::Save() {
                          "SAYI OLMAYAN HUCRELER VAR; ONLARI DUZELTIN (BULGU LISTESINE BAKIN).");
     return false;
   }
+  if (!KeepMisreadLines()) return false;
   try {
     watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
     SaveTaskForm(form_, path_);
@@ -694,15 +775,57 @@ bool EditorWindow::Save() {
   return true;
 }
 
+bool EditorWindow::KeepMisreadLines() {
+  const std::vector<IrregularLine> lines = IrregularLines(form_);
+  if (lines.empty()) return true;
+  QString text = "OKUYUCU BU SATIRLARI FORMUN ISTEDIGINDEN BASKA AYIRIYOR (TABLODA ISARETLI):\n";
+  for (const IrregularLine& line : lines) {
+    text += QString("\nSATIR %1: ").arg(line.line) + ScreenText(line.cause);
+  }
+  text +=
+      "\n\nKAYDEDILIRSE BU SATIRLAR DOSYADAKI GIBI KALIR VE OKUNDUKLARI GIBI OKUNMAYA DEVAM "
+      "EDER. DUZELTMEK ICIN YUKUN DEGERLERINI TABLODA GIRIN; ANCAK O ZAMAN YENIDEN YAZILIRLAR."
+      "\n\nYINE DE KAYDEDILSIN MI?";
+  QMessageBox box(QMessageBox::Warning, "DUZELTILMEMIS SATIRLAR", text, QMessageBox::NoButton,
+                  this);
+  QPushButton* save = box.addButton("&KAYDET", QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton("&VAZGEC", QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == save;
+}
+
 bool EditorWindow::SaveAs() {
   const QString start =
       path_.empty() ? QDir::homePath() + "/gorev.tsk" : QString::fromStdString(PathUtf8(path_));
   const QString chosen = QFileDialog::getSaveFileName(
       this, "GOREVI FARKLI KAYDET", start, "GOREV DOSYALARI (*.TSK *.tsk);;TUM DOSYALAR (*)");
   if (chosen.isEmpty()) return false;
+  std::filesystem::path path;
+  try {
+    path = SaveAsPath(PathFromUtf8(Bytes(chosen)));
+  } catch (const Error& e) {
+    QMessageBox::warning(this, "KAYDEDILMEDI", ScreenText(e.what()));
+    return false;
+  }
+  // The dialog asked about the name typed, not the one with .tsk added.
+  std::error_code ec;
+  if (path != PathFromUtf8(Bytes(chosen)) && std::filesystem::exists(path, ec) &&
+      QMessageBox::question(this, "GOREVI FARKLI KAYDET",
+                            QString::fromStdString(PathUtf8(path)) +
+                                " ZATEN VAR. UZERINE YAZILSIN MI?") != QMessageBox::Yes) {
+    return false;
+  }
+  const std::filesystem::path previous = path_;
   if (!path_.empty()) watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
-  path_ = PathFromUtf8(Bytes(chosen));
-  return Save();
+  path_ = path;
+  if (Save()) return true;
+  // Not saved: the editor goes on with the file it had.
+  watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
+  path_ = previous;
+  if (!path_.empty()) watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
+  return false;
 }
 
 void EditorWindow::Run(bool withPrompts) {

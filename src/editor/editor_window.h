@@ -69,6 +69,11 @@ class EditorWindow : public QMainWindow {
   void FieldEdited(QLineEdit* field);
   void ClearMarks();
   void Mark();
+  void MarkMisreadLines(const std::function<void(int, int, const QString&, bool)>& markCell);
+  // The result's figures, or why none are shown.
+  void ShowFigures();
+  // Asks before a save that keeps lines the reader misreads as they are.
+  bool KeepMisreadLines();
   void Evaluate();
   void ShowResult(const LiveResult& live, unsigned generation);
   std::vector<int> SelectedRows() const;

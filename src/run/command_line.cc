@@ -181,7 +181,17 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
   }
   for (const std::string& p : o.paths) {
     std::error_code ec;
-    if (!std::filesystem::exists(PathFromUtf8(p), ec)) return "YOL BULUNAMADI: '" + p + "'";
+    const std::filesystem::path path = PathFromUtf8(p);
+    if (o.edit) {
+      // A name that is no file yet is a new task, made there on saving;
+      // only its folder must be there.
+      const std::filesystem::path folder = path.parent_path();
+      if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        return "KLASOR BULUNAMADI: '" + PathUtf8(folder) + "'";
+      }
+    } else if (!std::filesystem::exists(path, ec)) {
+      return "YOL BULUNAMADI: '" + p + "'";
+    }
   }
   return "";
 }

@@ -42,6 +42,9 @@ TEST(ParseCommandLine, Modes) {
       {{"--batch", "kalkis.tsk", "varis"}, Mode::kBatch, {"kalkis.tsk", "varis"}, 0},
       {{"kalkis.tsk", "--batch", "-j", "3"}, Mode::kBatch, {"kalkis.tsk"}, 3},
       {{"--batch", "--jobs=1", "--", "kalkis.tsk"}, Mode::kBatch, {"kalkis.tsk"}, 1},
+      // The editor makes a new task where the name says.
+      {{"--edit", "yeni.tsk"}, Mode::kEdit, {"yeni.tsk"}, 0},
+      {{"--edit", "varis/yeni.tsk"}, Mode::kEdit, {"varis/yeni.tsk"}, 0},
   };
   EXPECT_TRUE(Parse({"--debug"}).cl.qtNotes);
   EXPECT_TRUE(Parse({"--open"}).cl.choose);
@@ -72,6 +75,7 @@ TEST(ParseCommandLine, ErrorsExitWithStatusTwo) {
       {{"-x", "kalkis.tsk"}, "BILINMEYEN SECENEK: '-x'"},
       {{"yok.tsk"}, "YOL BULUNAMADI: 'yok.tsk'"},
       {{"--batch", "kalkis.tsk", "yok"}, "YOL BULUNAMADI: 'yok'"},
+      {{"--edit", "yok/yeni.tsk"}, "KLASOR BULUNAMADI: 'yok'"},
       {{"--batch"}, "--batch EN AZ BIR GOREV"},
       {{"kalkis.tsk", "kalkis.tsk"}, "PENCERELI CALISMA TEK GOREV ALIR"},
       {{"--jobs", "2", "kalkis.tsk"}, "--jobs YALNIZ --batch ILE"},
