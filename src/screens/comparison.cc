@@ -79,9 +79,7 @@ std::pair<double, double> Highest(const Condition& c) {
 
 namespace {
 
-std::string FileName(const std::string& path) {
-  return PathUtf8(std::filesystem::path(path).filename());
-}
+std::string FileName(const std::string& path) { return PathUtf8(PathFromUtf8(path).filename()); }
 
 }  // namespace
 

@@ -13,7 +13,7 @@ namespace tarvelonda {
 // One condition: a task calculated, with what the table and the legend
 // say of it.
 struct Condition {
-  std::string path;          // the task file, in full
+  std::string path;          // the task file, in full, as UTF-8 (PathFromUtf8 makes the path)
   std::string title;         // 8-bit, as the task file holds it
   std::vector<double> x, q;  // stations, m, and intensities, t/m
   double total = 0;          // t

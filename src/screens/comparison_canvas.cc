@@ -20,7 +20,7 @@ const TextFace kTextFace{"", 8.5, false};
 constexpr Rgb kBlack{0, 0, 0};
 
 std::string FileLabel(const Condition& c) {
-  const std::string name = PathUtf8(std::filesystem::path(c.path).filename());
+  const std::string name = PathUtf8(PathFromUtf8(c.path).filename());
   std::string title = DisplayText(c.title);
   const size_t first = title.find_first_not_of(' ');
   title = first == std::string::npos ? ""

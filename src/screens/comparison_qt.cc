@@ -163,7 +163,8 @@ void ComparisonWindow::SavePictureAs() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   try {
     const std::filesystem::path chosen = FilePath(dialog.selectedFiles().front());
-    for (const Condition& c : conditions_) RefuseOverwritingTask(chosen, c.path, "RESIM");
+    for (const Condition& c : conditions_)
+      RefuseOverwritingTask(chosen, PathFromUtf8(c.path), "RESIM");
     SaveComparison(conditions_, chosen);
   } catch (const Error& e) {
     QMessageBox box(QMessageBox::Warning, "TARVELONDA", ScreenText(e.what()), QMessageBox::Ok,

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <set>
 
+#include "screens/canvas.h"
+
 namespace tarvelonda {
 namespace {
 
@@ -77,6 +79,25 @@ TEST(Comparison, ReadoutTableAndScale) {
   EXPECT_EQ(s.xHigh, 20);
   EXPECT_EQ(s.qLow, 0);
   EXPECT_DOUBLE_EQ(s.qHigh, 8.4);
+}
+
+// A path is UTF-8 text in the program on every system; the file name in
+// the table, the legend and the readout must not be read again as 8-bit
+// text in Windows' code page, which made "kalk\u00c4\u00b1\u00c5.tsk" of it.
+TEST(Comparison, TurkishFileNamesStayWhole) {
+#ifdef _WIN32
+  const std::string folder = "C:\\gemi\\";
+#else
+  const std::string folder = "/gemi/";
+#endif
+  const std::string name = "kalk\xC4\xB1\xC5\x9F.tsk";  // kalkış.tsk
+  std::vector<Condition> conditions = TwoConditions();
+  conditions[0].path = folder + name;
+  EXPECT_EQ(ConditionTable(conditions)[1][0], name);
+  EXPECT_NE(CompareReadout(conditions, 5).find("\n" + name + ": 6.00 t/m"), std::string::npos);
+  const std::string svg = ComparisonSvg(conditions);
+  EXPECT_NE(svg.find(">" + name + "  -  KALKIS</text>"), std::string::npos);  // the legend
+  EXPECT_NE(svg.find(">" + name + "</text>"), std::string::npos);             // the table
 }
 
 TEST(Comparison, StylesStayApart) {

@@ -544,7 +544,8 @@ class ComparisonWindow : public PaintedWindow {
       const std::filesystem::path chosen = ChoosePictureFile(hwnd_, "karsilastirma.png");
       if (chosen.empty()) return;
       try {
-        for (const Condition& c : conditions_) RefuseOverwritingTask(chosen, c.path, "RESIM");
+        for (const Condition& c : conditions_)
+          RefuseOverwritingTask(chosen, PathFromUtf8(c.path), "RESIM");
         SaveComparisonFile(conditions_, chosen);
       } catch (const Error& e) {
         Complain(hwnd_, e.what());
