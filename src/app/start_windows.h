@@ -24,14 +24,14 @@ int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choos
 int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, BatchOptions options,
                          const std::string& format);
 
-// Shows the conditions side by side in a window, or with `out` writes the
-// comparison's picture (by its extension) without a display; returns the
-// process exit status.
 // Opens the task editor on `task` (empty: a new task); returns the
 // process exit status.
 int RunEditor(const std::filesystem::path& task, bool qtNotes);
 
+// Shows the conditions side by side in a window, or with `out` writes the
+// comparison's picture (by its extension) without a display; returns the
+// process exit status. The window copies its table in `dialect`.
 int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
-                  bool qtNotes);
+                  bool qtNotes, const CsvDialect& dialect = kRfc4180Csv);
 
 }  // namespace tarvelonda

@@ -143,7 +143,7 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, Batc
 }
 
 int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
-                  bool qtNotes) {
+                  bool qtNotes, const CsvDialect& dialect) {
   showQtNotes = qtNotes;
   qInstallMessageHandler(OnQtMessage);
   static char name[] = "tarvelonda";
@@ -162,7 +162,7 @@ int RunComparison(const std::vector<Condition>& conditions, const std::filesyste
     }
   }
   return WithWindows(qtNotes, "KARSILASTIRMA PENCERESI ACILAMAZ. DOSYA ICIN: --out", [&] {
-    ComparisonWindow window(conditions);
+    ComparisonWindow window(conditions, dialect);
     window.show();
     // Closing the window ends the comparison.
     QApplication::setQuitOnLastWindowClosed(true);

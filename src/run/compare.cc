@@ -45,13 +45,15 @@ std::vector<Condition> CalculateConditions(const std::vector<std::filesystem::pa
   return conditions;
 }
 
-std::string ComparisonCsv(const std::vector<Condition>& conditions) {
-  std::string csv = CsvRecord({"GOREV_DOSYASI", "KESIT", "X_M", "Q_T_M"});
+std::string ComparisonCsv(const std::vector<Condition>& conditions, const CsvDialect& dialect) {
+  std::string csv =
+      CsvStart(dialect) + CsvRecord({"GOREV_DOSYASI", "KESIT", "X_M", "Q_T_M"}, dialect);
   for (const Condition& c : conditions) {
-    const std::string path = CsvField(c.path);
+    const std::string path = CsvField(c.path, dialect);
     for (size_t j = 0; j < c.x.size(); ++j) {
-      csv +=
-          CsvRecord({path, std::to_string(j + 1), ShortestNumber(c.x[j]), ShortestNumber(c.q[j])});
+      csv += CsvRecord(
+          {path, std::to_string(j + 1), CsvNumber(c.x[j], dialect), CsvNumber(c.q[j], dialect)},
+          dialect);
     }
   }
   return csv;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/spreadsheet.h"
 #include "screens/comparison.h"
 
 namespace tarvelonda {
@@ -18,7 +19,8 @@ std::vector<Condition> CalculateConditions(const std::vector<std::filesystem::pa
                                            std::ostream& err, bool& failed);
 
 // One row per condition and station: GOREV_DOSYASI, KESIT, X_M, Q_T_M,
-// numbers in the shortest exact text.
-std::string ComparisonCsv(const std::vector<Condition>& conditions);
+// numbers in the shortest exact text, in the dialect.
+std::string ComparisonCsv(const std::vector<Condition>& conditions,
+                          const CsvDialect& dialect = kRfc4180Csv);
 
 }  // namespace tarvelonda

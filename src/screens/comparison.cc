@@ -79,6 +79,9 @@ std::pair<double, double> Highest(const Condition& c) {
 
 namespace {
 
+// The condition table's numbers start with its third column (TOPLAM YUK).
+constexpr size_t kFirstNumberColumn = 2;
+
 std::string FileName(const std::string& path) { return PathUtf8(PathFromUtf8(path).filename()); }
 
 }  // namespace
@@ -107,13 +110,17 @@ std::vector<std::vector<std::string>> ConditionTable(const std::vector<Condition
   return table;
 }
 
-std::string TableText(const std::vector<std::vector<std::string>>& table) {
+std::string TableText(const std::vector<std::vector<std::string>>& table,
+                      const CsvDialect& dialect) {
   std::string text;
-  for (const auto& row : table) {
+  for (size_t r = 0; r < table.size(); ++r) {
+    const auto& row = table[r];
     for (size_t i = 0; i < row.size(); ++i) {
       if (i > 0) text += '\t';
+      const bool number = r > 0 && i >= kFirstNumberColumn && row.size() == table[0].size();
+      const std::string cell = number ? DialectNumber(row[i], dialect) : InertText(row[i], dialect);
       // A tab or line end inside a cell would split it.
-      for (char c : row[i]) text += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+      for (char c : cell) text += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
     }
     text += '\n';
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/spreadsheet.h"
+
 namespace tarvelonda {
 
 // One condition: a task calculated, with what the table and the legend
@@ -56,8 +58,12 @@ std::string CompareReadout(const std::vector<Condition>& conditions, double at);
 // and its x, the station count, the warnings.
 std::vector<std::vector<std::string>> ConditionTable(const std::vector<Condition>& conditions);
 
-// The table as tab-separated text, for the clipboard and spreadsheets.
-std::string TableText(const std::vector<std::vector<std::string>>& table);
+// The condition table as tab-separated text, for the clipboard and
+// spreadsheets. In a spreadsheet's dialect its numbers (the columns from
+// the third on) take the dialect's decimal separator, and its texts are
+// made inert (InertText).
+std::string TableText(const std::vector<std::vector<std::string>>& table,
+                      const CsvDialect& dialect = kRfc4180Csv);
 
 // How the i-th condition is drawn: a palette colour (RGB) and a dash
 // pattern (lengths of dash and gap in line widths, empty for solid), so

@@ -81,8 +81,8 @@ class ComparisonCanvas : public QWidget {
   ComparisonLayout layout_;
 };
 
-ComparisonWindow::ComparisonWindow(std::vector<Condition> conditions)
-    : conditions_(std::move(conditions)) {
+ComparisonWindow::ComparisonWindow(std::vector<Condition> conditions, const CsvDialect& dialect)
+    : conditions_(std::move(conditions)), dialect_(dialect) {
   setObjectName("Comparison");
   setWindowTitle("TARVELONDA - YUKLEME KOSULLARI KARSILASTIRMASI");
   auto* layout = new QVBoxLayout(this);
@@ -177,7 +177,7 @@ void ComparisonWindow::CopyPicture() {
   // The picture, and the table as tab-separated text for spreadsheets.
   auto* data = new QMimeData;
   data->setImageData(ComparisonImage(conditions_));
-  data->setText(QString::fromStdString(TableText(ConditionTable(conditions_))));
+  data->setText(QString::fromStdString(TableText(ConditionTable(conditions_), dialect_)));
   QGuiApplication::clipboard()->setMimeData(data);
 }
 

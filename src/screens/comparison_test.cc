@@ -100,6 +100,24 @@ TEST(Comparison, TurkishFileNamesStayWhole) {
   EXPECT_NE(svg.find(">" + name + "</text>"), std::string::npos);             // the table
 }
 
+// The copied table in a Turkish spreadsheet's dialect: decimal commas in
+// the numbers (a negative one stays a number), texts that would run as
+// formulas made inert.
+TEST(Comparison, TableTextInTheSpreadsheetsDialect) {
+  std::vector<Condition> conditions = TwoConditions();
+  conditions[1].title = "=HYPERLINK(\"http://x\")";
+  conditions[1].curveCentre = -1.5;
+  const std::string text = TableText(ConditionTable(conditions), kTurkishSpreadsheet);
+  EXPECT_NE(text.find("\nkalkis.tsk\tKALKIS\t120,00\t9,500\t9,800\t8,00\t10,000\t3\t0\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nvaris.tsk\t'=HYPERLINK(\"http://x\")\t20,00\t-1,500\t"), std::string::npos)
+      << text;
+  EXPECT_NE(
+      TableText(ConditionTable(conditions)).find("\t=HYPERLINK(\"http://x\")\t20.00\t-1.500\t"),
+      std::string::npos);
+}
+
 TEST(Comparison, StylesStayApart) {
   std::set<std::pair<std::vector<int>, std::vector<double>>> seen;
   for (size_t i = 0; i < 20; ++i) {

@@ -199,7 +199,14 @@ TEST(ComparisonWindow, ReadoutAndCopy) {
   const QMimeData* copied = QApplication::clipboard()->mimeData();
   ASSERT_NE(copied, nullptr);
   EXPECT_TRUE(copied->text().startsWith("DOSYA\tBASLIK\t"));
+  EXPECT_TRUE(copied->text().contains("\tKALKIS\t10000.00\t50.000\t"))
+      << copied->text().toStdString();
   EXPECT_TRUE(copied->hasImage());
+  // In a Turkish spreadsheet's dialect, the same numbers with decimal commas.
+  ComparisonWindow turkish(LevelConditions(), kTurkishSpreadsheet);
+  turkish.CopyPicture();
+  EXPECT_TRUE(QApplication::clipboard()->text().contains("\tKALKIS\t10000,00\t50,000\t"))
+      << QApplication::clipboard()->text().toStdString();
 }
 
 }  // namespace

@@ -197,6 +197,18 @@ bare batchcsv.out batchcsv.err --batch --csv --summary ozet.csv kosul
 [[ $(grep -c . kosul/kalkis.csv) == 42 ]] || fail "--csv: kalkis.csv has $(grep -c . kosul/kalkis.csv) lines"
 [[ $(sed -n 2p ozet.csv) == "$out/kosul/kalkis.tsk,TAMAM,10175,41,"* ]] ||
   fail "--summary: '$(sed -n 2p ozet.csv)'"
+# The Turkish spreadsheet's dialect: byte-order mark, semicolons, decimal
+# commas, in the station tables, the summary and the comparison's data.
+bare batchtr.out batchtr.err --batch --csv --summary ozet-tr.csv --csv-dialect excel-tr kosul
+[[ $rc == 0 ]] || fail "--csv-dialect excel-tr: exit status $rc: $(cat batchtr.err)"
+[[ $(head -n 1 kosul/kalkis.csv) == $'\xEF\xBB\xBFKESIT;X_M;Q_T_M\r' ]] ||
+  fail "--csv-dialect excel-tr: station table '$(head -n 1 kosul/kalkis.csv)'"
+[[ $(sed -n 2p ozet-tr.csv) == "$out/kosul/kalkis.tsk;TAMAM;10175;41;61,90"* ]] ||
+  fail "--csv-dialect excel-tr: summary '$(sed -n 2p ozet-tr.csv)'"
+bare comparetr.out comparetr.err --compare kosul --out kosul/karsilastirma-tr.csv --csv-dialect excel-tr
+[[ $rc == 0 && $(head -c 3 kosul/karsilastirma-tr.csv) == $'\xEF\xBB\xBF' ]] &&
+  grep -q "^$out/kosul/kalkis.tsk;40;117;6,023208937872037"$'\r$' kosul/karsilastirma-tr.csv ||
+  fail "--compare --csv-dialect excel-tr: status $rc, '$(tail -n 1 kosul/karsilastirma-tr.csv)'"
 
 # Without an argument the windows build needs a display; the build without
 # windows says that it has none.
