@@ -211,5 +211,32 @@ TEST(Csv, TurkishSpreadsheetDialect) {
   EXPECT_NE(compared.find("kalkis.tsk;2;10;9,091048388936475\r\n"), std::string::npos) << compared;
 }
 
+// A task that fails is listed with its message, in the comparison's data
+// as in its picture and table; when none calculates there is nothing to
+// compare.
+TEST(Csv, ComparisonListsAFailedTask) {
+  ScratchDir dir;
+  WriteBytes("c.tsk", FormText(0, 1, 2, {{0, 1, 3, "C", 0}}));
+  Form bad;
+  bad.range = "0,ABC,5";
+  WriteBytes("bozuk.tsk", FormText(bad));
+  std::ostringstream err;
+  bool failed = false;
+  const std::vector<Condition> conditions =
+      CalculateConditions({"bozuk.tsk", "c.tsk"}, err, failed);
+  EXPECT_TRUE(failed);
+  ASSERT_EQ(conditions.size(), 2u);
+  EXPECT_TRUE(conditions[0].failure.ends_with("'ABC' BULUNDU")) << conditions[0].failure;
+  EXPECT_EQ(conditions[1].failure, "");
+  const auto records = ParseCsv(ComparisonCsv(conditions));
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0],
+            (std::vector<std::string>{"GOREV_DOSYASI", "KESIT", "X_M", "Q_T_M", "MESAJ"}));
+  EXPECT_EQ(records[1],
+            (std::vector<std::string>{conditions[0].path, "", "", "", conditions[0].failure}));
+  EXPECT_EQ(records[2], (std::vector<std::string>{conditions[1].path, "1", "0", "3", ""}));
+  EXPECT_TRUE(CalculateConditions({"bozuk.tsk"}, err, failed).empty());
+}
+
 }  // namespace
 }  // namespace tarvelonda

@@ -89,6 +89,7 @@ std::string FileName(const std::string& path) { return PathUtf8(PathFromUtf8(pat
 std::string CompareReadout(const std::vector<Condition>& conditions, double at) {
   std::string text = "X = " + FormatPlain(at, 3) + " m (KESITLER ARASI DOGRUSAL ARA DEGER)";
   for (const Condition& c : conditions) {
+    if (!c.failure.empty()) continue;
     const std::optional<double> q = Interpolate(c.x, c.q, at);
     text += "\n" + FileName(c.path) + ": " + (q ? FormatPlain(*q, 2) + " t/m" : "-");
   }
@@ -100,6 +101,10 @@ std::vector<std::vector<std::string>> ConditionTable(const std::vector<Condition
       {"DOSYA", "BASLIK", "TOPLAM YUK (t)", "EGRININ AG. MERKEZI (m)", "YUKLERIN AG. MERKEZI (m)",
        "EN BUYUK YUK (t/m)", "YERI (m)", "KESIT SAYISI", "UYARI"}};
   for (const Condition& c : conditions) {
+    if (!c.failure.empty()) {
+      table.push_back({FileName(c.path), "HATA: " + DisplayText(c.failure)});
+      continue;
+    }
     const auto [high, where] = Highest(c);
     table.push_back({FileName(c.path), DisplayText(c.title), FormatPlain(c.total, 2),
                      FormatPlain(c.curveCentre, 3),
@@ -125,6 +130,16 @@ std::string TableText(const std::vector<std::vector<std::string>>& table,
     text += '\n';
   }
   return text;
+}
+
+std::string ComparisonTitle(const std::vector<Condition>& conditions) {
+  const auto failed = std::count_if(conditions.begin(), conditions.end(),
+                                    [](const Condition& c) { return !c.failure.empty(); });
+  std::string title = "AMBAR / TANK YUKU DAGILIMLARI - " +
+                      std::to_string(conditions.size() - static_cast<size_t>(failed)) +
+                      " KOSUL AYNI OLCEKTE";
+  if (failed > 0) title += ", " + std::to_string(failed) + " GOREV HESAPLANAMADI (TABLODA)";
+  return title;
 }
 
 CurveStyle StyleFor(size_t i) {

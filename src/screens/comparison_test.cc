@@ -118,6 +118,30 @@ TEST(Comparison, TableTextInTheSpreadsheetsDialect) {
       std::string::npos);
 }
 
+// A task that failed: one short row with its message in the table, a
+// count in the title, nothing in the legend, the readout or the curves.
+TEST(Comparison, FailedTaskInTableAndTitle) {
+  std::vector<Condition> conditions = TwoConditions();
+  conditions.insert(
+      conditions.begin() + 1,
+      Condition{"/gemi/bozuk.tsk", "", {}, {}, 0, 0, 0, 0, "SATIR 24: 'ABC' BULUNDU"});
+  const auto table = ConditionTable(conditions);
+  ASSERT_EQ(table.size(), 4u);
+  EXPECT_EQ(table[2], (std::vector<std::string>{"bozuk.tsk", "HATA: SATIR 24: 'ABC' BULUNDU"}));
+  EXPECT_NE(TableText(table).find("\nbozuk.tsk\tHATA: SATIR 24: 'ABC' BULUNDU\nvaris.tsk\t"),
+            std::string::npos);
+  EXPECT_EQ(
+      ComparisonTitle(conditions),
+      "AMBAR / TANK YUKU DAGILIMLARI - 2 KOSUL AYNI OLCEKTE, 1 GOREV HESAPLANAMADI (TABLODA)");
+  EXPECT_EQ(CompareReadout(conditions, 12.5),
+            "X = 12.500 m (KESITLER ARASI DOGRUSAL ARA DEGER)\nkalkis.tsk: 6.50 t/m\n"
+            "varis.tsk: 2.50 t/m");
+  const std::string svg = ComparisonSvg(conditions);
+  EXPECT_NE(svg.find("2 KOSUL AYNI OLCEKTE, 1 GOREV HESAPLANAMADI"), std::string::npos);
+  EXPECT_NE(svg.find(">HATA: SATIR 24: 'ABC' BULUNDU</text>"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find(">bozuk.tsk  -"), std::string::npos);
+}
+
 TEST(Comparison, StylesStayApart) {
   std::set<std::pair<std::vector<int>, std::vector<double>>> seen;
   for (size_t i = 0; i < 20; ++i) {
