@@ -30,7 +30,8 @@ std::vector<Condition> CalculateConditions(const std::vector<std::filesystem::pa
                   r.totalLoad,
                   r.centreOfGravity,
                   LoadsCentreOfGravity(task),
-                  0};
+                  0,
+                  {}};
       for (const std::vector<Finding>& found :
            {TaskFindings(task, trace), ResultFindings(task, trace, r)}) {
         c.warnings += found.size();

@@ -56,8 +56,8 @@ TEST(Comparison, InterpolatedBetweenStations) {
 }
 
 std::vector<Condition> TwoConditions() {
-  return {{"/gemi/kalkis.tsk", "KALKIS", {0, 10, 20}, {4, 8, 2}, 120, 9.5, 9.8, 0},
-          {"/gemi/varis.tsk", "VAR\xDDS", {5, 15}, {1, 3}, 20, 11, 11, 2}};
+  return {{"/gemi/kalkis.tsk", "KALKIS", {0, 10, 20}, {4, 8, 2}, 120, 9.5, 9.8, 0, {}},
+          {"/gemi/varis.tsk", "VAR\xDDS", {5, 15}, {1, 3}, 20, 11, 11, 2, {}}};
 }
 
 TEST(Comparison, ReadoutTableAndScale) {

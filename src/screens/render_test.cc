@@ -137,8 +137,8 @@ namespace {
 std::vector<Condition> LevelConditions() {
   std::vector<double> x;
   for (int j = 0; j <= 10; ++j) x.push_back(10.0 * j);
-  return {{"/gemi/kalkis.tsk", "KALKIS", x, std::vector<double>(11, 100), 10000, 50, 50, 0},
-          {"/gemi/varis.tsk", "VARIS", x, std::vector<double>(11, 50), 5000, 50, 50, 0}};
+  return {{"/gemi/kalkis.tsk", "KALKIS", x, std::vector<double>(11, 100), 10000, 50, 50, 0, {}},
+          {"/gemi/varis.tsk", "VARIS", x, std::vector<double>(11, 50), 5000, 50, 50, 0, {}}};
 }
 
 // Whether a pixel of the colour lies within `reach` pixels of `at`.
