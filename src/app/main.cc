@@ -29,7 +29,8 @@ int Compare(const tarvelonda::CommandLine& cl) {
     const char* what = svg ? "RESIM" : "CSV DOSYASI";
     try {
       for (const Condition& c : conditions) RefuseOverwritingTask(cl.out, c.path, what);
-      WriteWholeFile(cl.out, svg ? ComparisonSvg(conditions) : ComparisonCsv(conditions), what);
+      WriteWholeFile(
+          cl.out, svg ? ComparisonSvg(conditions) : ComparisonCsv(conditions, cl.csvDialect), what);
     } catch (const Error& e) {
       std::cerr << "HATA: " << e.what() << std::endl;
       status = 1;
@@ -43,7 +44,7 @@ int Compare(const tarvelonda::CommandLine& cl) {
         return 1;
       }
     }
-    status = RunComparison(conditions, cl.out, cl.qtNotes);
+    status = RunComparison(conditions, cl.out, cl.qtNotes, cl.csvDialect);
   }
   return failed && status == 0 ? 1 : status;
 }
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     case Mode::kExit:
       return cl.exitStatus;
     case Mode::kBatch: {
-      BatchOptions options{cl.jobs, nullptr, cl.stationCsv, cl.summary};
+      BatchOptions options{cl.jobs, nullptr, cl.stationCsv, cl.summary, cl.csvDialect};
       // SVG pictures need no toolkit; PNG and PDF are painted with Qt.
       SvgPictureWriter svg;
       if (cl.graph == svg.extension()) options.pictures = &svg;

@@ -30,8 +30,8 @@ int RunEditor(const std::filesystem::path& task, bool qtNotes);
 
 // Shows the conditions side by side in a window, or with `out` writes the
 // comparison's picture (by its extension) without a display; returns the
-// process exit status.
+// process exit status. The window copies its table in `dialect`.
 int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
-                  bool qtNotes);
+                  bool qtNotes, const CsvDialect& dialect = kRfc4180Csv);
 
 }  // namespace tarvelonda

@@ -19,7 +19,8 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>&, BatchOptions
   return 2;
 }
 
-int RunComparison(const std::vector<Condition>&, const std::filesystem::path&, bool) {
+int RunComparison(const std::vector<Condition>&, const std::filesystem::path&, bool,
+                  const CsvDialect&) {
   std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; KARSILASTIRMAYI YALNIZ CSV YA DA SVG "
                "OLARAK YAZAR (--out DOSYA.csv, --out DOSYA.svg)"
             << std::endl;

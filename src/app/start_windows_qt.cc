@@ -147,7 +147,7 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, Batc
 }
 
 int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
-                  bool qtNotes) {
+                  bool qtNotes, const CsvDialect& dialect) {
   showQtNotes = qtNotes;
   qInstallMessageHandler(OnQtMessage);
   static char name[] = "tarvelonda";
@@ -166,7 +166,7 @@ int RunComparison(const std::vector<Condition>& conditions, const std::filesyste
     }
   }
   return WithWindows(qtNotes, "KARSILASTIRMA PENCERESI ACILAMAZ. DOSYA ICIN: --out", [&] {
-    ComparisonWindow window(conditions);
+    ComparisonWindow window(conditions, dialect);
     window.show();
     // Closing the window ends the comparison.
     QApplication::setQuitOnLastWindowClosed(true);

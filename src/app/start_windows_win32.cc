@@ -54,10 +54,10 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, Batc
   return RunBatch(targets, std::cout, std::cerr, options);
 }
 
-int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
-                  bool) {
+int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out, bool,
+                  const CsvDialect& dialect) {
   if (out.empty()) {
-    ShowComparison(conditions);
+    ShowComparison(conditions, dialect);
     return 0;
   }
   try {

@@ -80,14 +80,15 @@ std::string FindingOnItsLine(const std::filesystem::path& task, const Finding& f
 // The row of the batch summary for one task; a failed task (null `r`)
 // leaves its numbers empty.
 std::string SummaryRow(const std::filesystem::path& task, const DistributionResult* r,
-                       const RunReport& report, const std::string& message) {
-  std::vector<std::string> fields = {CsvField(PathUtf8(task)), r ? kDone : kFailed};
+                       const RunReport& report, const std::string& message,
+                       const CsvDialect& dialect) {
+  std::vector<std::string> fields = {CsvField(PathUtf8(task), dialect), r ? kDone : kFailed};
   if (r) {
     const auto high = std::max_element(r->stationQ.begin(), r->stationQ.end());
     const size_t at = static_cast<size_t>(high - r->stationQ.begin());
     for (double v : {r->totalLoad, static_cast<double>(r->stationX.size()), r->centreOfGravity,
                      report.loadsCentre, *high, r->stationX[at], static_cast<double>(r->passes)}) {
-      fields.push_back(std::isfinite(v) ? ShortestNumber(v) : "");
+      fields.push_back(std::isfinite(v) ? CsvNumber(v, dialect) : "");
     }
   } else {
     fields.insert(fields.end(), 7, "");
@@ -95,9 +96,9 @@ std::string SummaryRow(const std::filesystem::path& task, const DistributionResu
   size_t warnings = 0;
   for (const Finding& f : report.findings) warnings += f.level == Level::kWarning;
   fields.push_back(std::to_string(warnings));
-  fields.push_back(CsvField(report.title));
-  fields.push_back(CsvField(message));
-  return CsvRecord(fields);
+  fields.push_back(CsvField(report.title, dialect));
+  fields.push_back(CsvField(message, dialect));
+  return CsvRecord(fields, dialect);
 }
 
 // A file beside the result: refused when it would be the task itself.
@@ -144,7 +145,7 @@ void RunOne(const Target& target, const BatchOptions& options, Outcome& outcome)
         WriteBeside(
             target, ".csv", "CSV DOSYASI",
             [&](const std::filesystem::path& path) {
-              WriteWholeFile(path, StationTableCsv(*result), "CSV DOSYASI");
+              WriteWholeFile(path, StationTableCsv(*result, options.csvDialect), "CSV DOSYASI");
             },
             lines);
       }
@@ -157,7 +158,7 @@ void RunOne(const Target& target, const BatchOptions& options, Outcome& outcome)
   const DistributionResult* done = failure.empty() ? &*result : nullptr;
   outcome.line = BatchLine(target.paths.task, done);
   if (!options.summary.empty())
-    outcome.summary = SummaryRow(target.paths.task, done, report, failure);
+    outcome.summary = SummaryRow(target.paths.task, done, report, failure, options.csvDialect);
   if (!failure.empty()) lines.insert(lines.begin(), FailureLine(target.paths.task, failure));
   outcome.failed = !lines.empty();
   // Then what was found: warnings, and the likely cause of a failure.
@@ -214,13 +215,16 @@ std::vector<std::vector<size_t>> GroupByResult(const std::vector<Target>& target
 
 // The summary CSV: a header, then each task's row in the order given.
 bool WriteSummary(const std::filesystem::path& path, const std::vector<Target>& targets,
-                  const std::vector<Outcome>& outcomes, std::ostream& err) {
+                  const std::vector<Outcome>& outcomes, const CsvDialect& dialect,
+                  std::ostream& err) {
   try {
     for (const Target& t : targets) RefuseOverwritingTask(path, t.paths.task, "OZET DOSYASI");
     std::string csv =
+        CsvStart(dialect) +
         CsvRecord({"GOREV_DOSYASI", "DURUM", "TOPLAM_YUK_T", "KESIT_SAYISI",
                    "EGRI_AGIRLIK_MERKEZI_M", "YUKLERIN_AGIRLIK_MERKEZI_M", "EN_BUYUK_YUK_T_M",
-                   "EN_BUYUK_YUK_X_M", "DUZELTME_GECISI", "UYARI_SAYISI", "BASLIK", "MESAJ"});
+                   "EN_BUYUK_YUK_X_M", "DUZELTME_GECISI", "UYARI_SAYISI", "BASLIK", "MESAJ"},
+                  dialect);
     for (const Outcome& o : outcomes) csv += o.summary;
     WriteWholeFile(path, csv, "OZET DOSYASI");
     return true;
@@ -295,7 +299,8 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
     out << o.line << std::endl;
   }
   for (std::thread& t : pool) t.join();
-  if (!options.summary.empty() && !WriteSummary(options.summary, targets, outcomes, err))
+  if (!options.summary.empty() &&
+      !WriteSummary(options.summary, targets, outcomes, options.csvDialect, err))
     status = 1;
   if (!out) {
     err << "HATA: STANDART CIKTIYA YAZILAMADI" << std::endl;

@@ -57,6 +57,7 @@ struct Options {
   std::string summary;
   bool compare = false;
   std::string out;
+  std::string csvDialect;
   int jobs = 0;
   bool debug = false;
   bool open = false;
@@ -114,6 +115,18 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--summary", o.summary,
                  "TOPLU CALISMADA BUTUN GOREVLERIN OZETINI BU CSV DOSYASINA YAZAR")
       ->type_name("DOSYA")
+      ->group(kGroup);
+  app.add_option("--csv-dialect", o.csvDialect,
+                 "--csv, --summary VE --compare ILE: CSV DOSYALARININ VE\n"
+                 "KOPYALANAN TABLONUN BICIMI: " +
+                     std::string(kRfc4180Csv.name) +
+                     " (VARSAYILAN; VIRGUL,\n"
+                     "ONDALIK NOKTA) YA DA " +
+                     kTurkishSpreadsheet.name +
+                     " (TURKCE EXCEL ICIN: NOKTALI\n"
+                     "VIRGUL, ONDALIK VIRGUL, UTF-8 BOM; =, +, -, @ ILE BASLAYAN\n"
+                     "METNIN BASINA ' KONUR)")
+      ->type_name("BICIM")
       ->group(kGroup);
   app.add_flag("--compare", o.compare,
                "GOREVLERIN DAGILIMLARINI AYNI OLCEKTE, YAN YANA BIR PENCEREDE\n"
@@ -175,6 +188,15 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
       {!o.batch && app.count("--jobs") > 0, "--jobs YALNIZ --batch ILE GECERLI"},
       {!o.batch && o.csv, "--csv YALNIZ --batch ILE GECERLI"},
       {!o.batch && !o.summary.empty(), "--summary YALNIZ --batch ILE GECERLI"},
+      {!o.csvDialect.empty() && !CsvDialectNamed(o.csvDialect),
+       "--csv-dialect ICIN BICIM " + CLI::detail::join(CsvDialectNames(), ", ") + " OLMALI, '" +
+           o.csvDialect + "' BULUNDU"},
+      {!o.csvDialect.empty() && !o.csv && o.summary.empty() && !o.compare,
+       "--csv-dialect YALNIZ --csv, --summary YA DA --compare ILE GECERLI"},
+      {!o.csvDialect.empty() && o.compare &&
+           PictureFormatFor(PathUtf8(std::filesystem::path(o.out).extension())),
+       "--csv-dialect RESME UYGULANMAZ; YALNIZ --out ILE BIR .csv DOSYASINA YA DA PENCEREDEN "
+       "KOPYALANAN TABLOYA"},
   };
   for (const auto& rule : rules) {
     if (rule.broken) return rule.message;
@@ -250,6 +272,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
   cl.strict = o.strict;
   cl.stationCsv = o.csv;
   cl.summary = PathFromUtf8(o.summary);
+  if (!o.csvDialect.empty()) cl.csvDialect = *CsvDialectNamed(o.csvDialect);
   cl.exitStatus = 0;
   cl.jobs = o.jobs;
   cl.qtNotes = o.debug;

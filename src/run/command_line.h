@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/spreadsheet.h"
+
 namespace tarvelonda {
 
 enum class Mode {
@@ -31,6 +33,8 @@ struct CommandLine {
   std::filesystem::path summary;  // --summary: the batch's figures as CSV
   std::filesystem::path out;      // --out: the comparison's file, or empty for its window
   int exitStatus = 0;             // for kExit: 0 after help or version, 2 after an error
+  // --csv-dialect: of the CSV files and the table the comparison copies.
+  CsvDialect csvDialect = kRfc4180Csv;
 };
 
 // Parses the arguments. Help and the version go to `out`; a command-line

@@ -55,6 +55,16 @@ TEST(ParseCommandLine, Modes) {
   EXPECT_EQ(Parse({"--batch", "--graph", "SVG", "kalkis.tsk"}).cl.graph, "svg");
   EXPECT_EQ(Parse({"--batch", "kalkis.tsk"}).cl.graph, "");
   EXPECT_FALSE(Parse({}).cl.qtNotes);
+  EXPECT_STREQ(Parse({"--batch", "--csv", "kalkis.tsk"}).cl.csvDialect.name, "rfc4180");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--batch", "--summary", "o.csv", "--csv-dialect=excel-tr",
+                                 "varis"},
+        {"--compare", "--csv-dialect", "excel-tr", "kalkis.tsk"},
+        {"--compare", "kalkis.tsk", "--out", "k.csv", "--csv-dialect", "excel-tr"}}) {
+    const Parsed p = Parse(args);
+    EXPECT_EQ(p.err, "");
+    EXPECT_EQ(p.cl.csvDialect.separator, ';') << args[0];
+  }
   for (const Case& c : cases) {
     const Parsed p = Parse(c.args);
     EXPECT_EQ(p.cl.mode, c.mode) << p.err;
@@ -85,6 +95,11 @@ TEST(ParseCommandLine, ErrorsExitWithStatusTwo) {
       {{"--batch", "--graph", "gif", "kalkis.tsk"}, "--graph ICIN BICIM png, svg, pdf OLMALI"},
       {{"--graph", "png", "kalkis.tsk"}, "--graph YALNIZ --batch ILE"},
       {{"--open", "--batch", "kalkis.tsk"}, "--open VE --batch BIRLIKTE"},
+      {{"--batch", "--csv", "--csv-dialect", "xls", "kalkis.tsk"},
+       "--csv-dialect ICIN BICIM rfc4180, excel-tr OLMALI, 'xls' BULUNDU"},
+      {{"--batch", "--csv-dialect", "excel-tr", "kalkis.tsk"}, "--csv-dialect YALNIZ --csv"},
+      {{"--compare", "--csv-dialect", "excel-tr", "--out", "k.PNG", "kalkis.tsk"},
+       "--csv-dialect RESME UYGULANMAZ"},
   };
   for (const auto& c : cases) {
     const Parsed p = Parse(c.args);
@@ -100,7 +115,8 @@ TEST(ParseCommandLine, HelpAndVersion) {
   const Parsed help = Parse({"--help"});
   EXPECT_EQ(help.cl.mode, Mode::kExit);
   EXPECT_EQ(help.cl.exitStatus, 0);
-  for (const char* text : {"KULLANIM", "--batch", "--version", "--jobs", "GOREV_DOSYASI"}) {
+  for (const char* text : {"KULLANIM", "--batch", "--version", "--jobs", "GOREV_DOSYASI",
+                           "--csv-dialect", "excel-tr"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
   }
   const Parsed version = Parse({"--version"});

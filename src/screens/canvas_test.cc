@@ -163,5 +163,33 @@ TEST(PictureSvg, HoldsTheTextsAndLinesOfThePicture) {
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
+// A canvas that keeps every text and where it begins.
+class TextCanvas : public CountingCanvas {
+ public:
+  void Text(double x, double, const std::string& text, const TextFace&, Rgb) override {
+    texts.push_back({x, text});
+  }
+  std::vector<std::pair<double, std::string>> texts;
+};
+
+// The table under the comparison keeps every column inside the page: a
+// long title is cut to fit, and so is a failed task's message.
+TEST(ComparisonTable, EveryColumnInsideThePage) {
+  const std::vector<Condition> conditions = {
+      {"/gemi/kalkis.tsk", std::string(150, 'T'), {0, 10}, {1, 2}, 15, 6, 6, 0, {}},
+      {"/gemi/bozuk.tsk", "", {}, {}, 0, 0, 0, 0, std::string(400, 'M')}};
+  TextCanvas canvas;
+  const double width = 250;
+  PaintComparison(canvas, conditions, {0, 0, width, 400}, 1, true);
+  bool header = false, title = false, message = false;
+  for (const auto& [x, text] : canvas.texts) {
+    EXPECT_LE(x + static_cast<double>(text.size()), width) << text;
+    header = header || text == "UYARI";
+    title = title || (text.starts_with("TTT") && text.ends_with("..."));
+    message = message || (text.starts_with("HATA: MMM") && text.ends_with("..."));
+  }
+  EXPECT_TRUE(header && title && message);
+}
+
 }  // namespace
 }  // namespace tarvelonda

@@ -88,7 +88,9 @@ class ComparisonCanvas;
 // pointer, and save, copy (picture and table) and print.
 class ComparisonWindow : public QWidget {
  public:
-  explicit ComparisonWindow(std::vector<Condition> conditions);
+  // The table goes to the clipboard in `dialect`.
+  explicit ComparisonWindow(std::vector<Condition> conditions,
+                            const CsvDialect& dialect = kRfc4180Csv);
   const std::vector<Condition>& conditions() const { return conditions_; }
   QWidget& canvas();
   QString Readout() const;
@@ -101,6 +103,7 @@ class ComparisonWindow : public QWidget {
 
  private:
   std::vector<Condition> conditions_;
+  CsvDialect dialect_;
   ComparisonCanvas* canvas_;
   QLabel* readout_;
   QTableWidget* table_;

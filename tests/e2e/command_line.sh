@@ -192,11 +192,37 @@ fi
   fail "--compare csv header: '$(head -n 1 kosul/karsilastirma.csv)'"
 [[ $(grep -c . kosul/karsilastirma.csv) == 83 ]] || fail "--compare csv: $(grep -c . kosul/karsilastirma.csv) lines"
 ls kosul | grep -q -i '\.OUT$' && fail "--compare wrote result files"
+# A task that fails is listed with its message in the picture and the
+# data, and the status says it.
+mkdir -p kosul-bozuk
+cp kosul/kalkis.tsk kosul-bozuk/
+sed '24s/.*/0,ABC,5/' kosul/varis.tsk >kosul-bozuk/varis.tsk
+for format in svg csv; do
+  bare comparebad.out comparebad.err --compare kosul-bozuk --out "kosul-bozuk/karsilastirma.$format"
+  [[ $rc == 1 ]] || fail "--compare with a failed task, $format: exit status $rc"
+done
+grep -q "1 KOSUL AYNI OLCEKTE, 1 GOREV HESAPLANAMADI" kosul-bozuk/karsilastirma.svg &&
+  grep -q ">HATA: GOREV DOSYASI .*varis.tsk.*, SATIR 24: " kosul-bozuk/karsilastirma.svg ||
+  fail "--compare: the failed task is not in the picture"
+grep -q "^$out/kosul-bozuk/varis.tsk,,,,\"\?GOREV DOSYASI .*SATIR 24: " kosul-bozuk/karsilastirma.csv ||
+  fail "--compare: the failed task is not in the data: $(grep varis kosul-bozuk/karsilastirma.csv)"
 bare batchcsv.out batchcsv.err --batch --csv --summary ozet.csv kosul
 [[ $rc == 0 ]] || fail "--csv --summary: exit status $rc: $(cat batchcsv.err)"
 [[ $(grep -c . kosul/kalkis.csv) == 42 ]] || fail "--csv: kalkis.csv has $(grep -c . kosul/kalkis.csv) lines"
 [[ $(sed -n 2p ozet.csv) == "$out/kosul/kalkis.tsk,TAMAM,10175,41,"* ]] ||
   fail "--summary: '$(sed -n 2p ozet.csv)'"
+# The Turkish spreadsheet's dialect: byte-order mark, semicolons, decimal
+# commas, in the station tables, the summary and the comparison's data.
+bare batchtr.out batchtr.err --batch --csv --summary ozet-tr.csv --csv-dialect excel-tr kosul
+[[ $rc == 0 ]] || fail "--csv-dialect excel-tr: exit status $rc: $(cat batchtr.err)"
+[[ $(head -n 1 kosul/kalkis.csv) == $'\xEF\xBB\xBFKESIT;X_M;Q_T_M\r' ]] ||
+  fail "--csv-dialect excel-tr: station table '$(head -n 1 kosul/kalkis.csv)'"
+[[ $(sed -n 2p ozet-tr.csv) == "$out/kosul/kalkis.tsk;TAMAM;10175;41;61,90"* ]] ||
+  fail "--csv-dialect excel-tr: summary '$(sed -n 2p ozet-tr.csv)'"
+bare comparetr.out comparetr.err --compare kosul --out kosul/karsilastirma-tr.csv --csv-dialect excel-tr
+[[ $rc == 0 && $(head -c 3 kosul/karsilastirma-tr.csv) == $'\xEF\xBB\xBF' ]] &&
+  grep -q "^$out/kosul/kalkis.tsk;40;117;6,023208937872037"$'\r$' kosul/karsilastirma-tr.csv ||
+  fail "--compare --csv-dialect excel-tr: status $rc, '$(tail -n 1 kosul/karsilastirma-tr.csv)'"
 
 # Without an argument the windows build needs a display; the build without
 # windows says that it has none.
