@@ -46,9 +46,12 @@ std::filesystem::path BesideResult(const std::filesystem::path& result, std::str
 
 std::filesystem::path SameFileKey(const std::filesystem::path& path) {
   std::error_code ec;
-  std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
-  if (ec) key = std::filesystem::absolute(path, ec).lexically_normal();
+  // Absolute first: a relative name with no existing folder part would
+  // stay relative.
+  std::filesystem::path key = std::filesystem::absolute(path, ec);
   if (ec) key = path;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(key, ec);
+  key = ec ? key.lexically_normal() : canonical;
 #ifdef _WIN32
   std::wstring text = key.native();
   for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
