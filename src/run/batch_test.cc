@@ -326,9 +326,10 @@ TEST(RunBatch, NoOutputReplacesATaskOrAnotherOutput) {
     BatchOptions options{1, row.picture ? &pictures : nullptr, row.csv, row.summary};
     EXPECT_EQ(RunBatch(row.targets, out, err, options), 1);
     if (!row.kept.empty()) EXPECT_EQ(ReadBytes(row.kept), kept);
+    // "@/" is the scratch folder, with the system's separator.
     std::string refusal = row.refusal;
-    for (size_t at; (at = refusal.find('@')) != std::string::npos;) {
-      refusal.replace(at, 1, dir.path().string());
+    for (size_t at; (at = refusal.find("@/")) != std::string::npos;) {
+      refusal.replace(at, 2, (dir.path() / "").string());
     }
     EXPECT_NE(err.str().find(refusal), std::string::npos) << err.str();
   }
