@@ -12,6 +12,10 @@
 
 namespace tarvelonda {
 
+// The picture formats this build writes, as kPictureFormats names them:
+// the command line refuses the others before any work.
+std::vector<std::string> PictureFormatsWritten();
+
 // Runs the task named by `target` (empty: the working folder) with the
 // windows; returns the process exit status. `qtNotes` lets the toolkit's
 // own warnings through to standard error; its errors always are. With

@@ -4,6 +4,8 @@
 
 namespace tarvelonda {
 
+std::vector<std::string> PictureFormatsWritten() { return {"svg"}; }
+
 int RunWithWindows(const std::filesystem::path&, bool, bool) {
   std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; YALNIZ --batch ILE CALISIR "
                "(ORNEK: tarvelonda --batch GOREV.TSK)"

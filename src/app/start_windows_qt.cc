@@ -19,6 +19,12 @@
 
 namespace tarvelonda {
 
+std::vector<std::string> PictureFormatsWritten() {
+  std::vector<std::string> names;
+  for (const PictureFormat& f : kPictureFormats) names.push_back(f.name);
+  return names;
+}
+
 namespace {
 
 bool HasDisplay() {

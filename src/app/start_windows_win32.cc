@@ -11,6 +11,8 @@
 
 namespace tarvelonda {
 
+std::vector<std::string> PictureFormatsWritten() { return {"png", "svg"}; }
+
 int RunWithWindows(const std::filesystem::path& target, bool, bool choose) {
   std::filesystem::path task = target;
   // Double-clicked in Explorer (or started from the Start menu) the
@@ -63,11 +65,7 @@ int RunComparison(const std::vector<Condition>& conditions, const std::filesyste
   try {
     SaveComparisonFile(conditions, out);
   } catch (const Error& e) {
-    std::cerr << "HATA: " << e.what()
-              << (PathUtf8(out.extension()) == ".pdf"
-                      ? " (PDF ICIN PENCEREDEN YAZDIRIN: \"Microsoft Print to PDF\")"
-                      : "")
-              << std::endl;
+    std::cerr << "HATA: " << e.what() << std::endl;
     return 1;
   }
   return 0;

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
-#include <cwctype>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -101,15 +100,15 @@ std::string SummaryRow(const std::filesystem::path& task, const DistributionResu
   return CsvRecord(fields, dialect);
 }
 
-// A file beside the result: refused when it would be the task itself.
-// Its failure leaves the task done (the result file is complete) but
-// counts as a failure of the batch.
+// A file beside the result: refused when it would replace a task file or
+// another output of the batch. Its failure leaves the task done (the
+// result file is complete) but counts as a failure of the batch.
 void WriteBeside(const Target& target, const char* extension, const char* what,
                  const std::function<void(const std::filesystem::path&)>& write,
-                 std::vector<std::string>& failures) {
+                 RunOutputs& outputs, std::vector<std::string>& failures) {
   const std::filesystem::path path = BesideResult(target.paths.result, "", extension);
   try {
-    RefuseOverwritingTask(path, target.paths.task, what);
+    outputs.Claim(path, what, target.paths.task);
     write(path);
   } catch (...) {
     failures.push_back(FailureLine(target.paths.task, CurrentFailure()));
@@ -118,7 +117,8 @@ void WriteBeside(const Target& target, const char* extension, const char* what,
 
 // Runs the task and writes what the options ask for beside its result:
 // the graph's picture, the station table.
-void RunOne(const Target& target, const BatchOptions& options, Outcome& outcome) {
+void RunOne(const Target& target, const BatchOptions& options, RunOutputs& outputs,
+            Outcome& outcome) {
   std::optional<DistributionResult> result;
   std::string failure = target.failure;
   std::vector<std::string> lines;  // for standard error: failures first
@@ -129,7 +129,7 @@ void RunOne(const Target& target, const BatchOptions& options, Outcome& outcome)
       PictureScreens screens;
       EnterScreens enter;
       result = RunLoadDistribution(options.pictures ? static_cast<Screens&>(screens) : enter,
-                                   target.paths, &report);
+                                   target.paths, &report, &outputs);
       // Enter never answers yes, so the input check never stops the run.
       if (!result) failure = "GIRDI KONTROLUNDE DURDURULDU";
       if (result && options.pictures && screens.graph) {
@@ -139,7 +139,7 @@ void RunOne(const Target& target, const BatchOptions& options, Outcome& outcome)
             [&](const std::filesystem::path& path) {
               options.pictures->Write(*screens.graph, screens.graphText, path);
             },
-            lines);
+            outputs, lines);
       }
       if (result && options.stationCsv) {
         WriteBeside(
@@ -147,7 +147,7 @@ void RunOne(const Target& target, const BatchOptions& options, Outcome& outcome)
             [&](const std::filesystem::path& path) {
               WriteWholeFile(path, StationTableCsv(*result, options.csvDialect), "CSV DOSYASI");
             },
-            lines);
+            outputs, lines);
       }
     } catch (...) {
       failure = CurrentFailure(false);
@@ -172,9 +172,10 @@ void RunOne(const Target& target, const BatchOptions& options, Outcome& outcome)
 
 // The same, for a worker thread: whatever goes wrong becomes the task's
 // failure, so that the thread always finishes its task.
-void RunOneSafely(const Target& target, const BatchOptions& options, Outcome& outcome) {
+void RunOneSafely(const Target& target, const BatchOptions& options, RunOutputs& outputs,
+                  Outcome& outcome) {
   try {
-    RunOne(target, options, outcome);
+    RunOne(target, options, outputs, outcome);
   } catch (...) {
     outcome.failed = true;
     try {
@@ -186,27 +187,13 @@ void RunOneSafely(const Target& target, const BatchOptions& options, Outcome& ou
   }
 }
 
-// The key by which two results are the same file. Windows ignores case in
-// file names.
-std::filesystem::path ResultKey(const std::filesystem::path& result) {
-  std::error_code ec;
-  std::filesystem::path key = std::filesystem::weakly_canonical(result, ec);
-  if (ec) key = result;
-#ifdef _WIN32
-  std::wstring text = key.native();
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  key = text;
-#endif
-  return key;
-}
-
 // Targets grouped by the result file they write, in the order of their
 // first appearance: two runs writing one file must not overlap.
 std::vector<std::vector<size_t>> GroupByResult(const std::vector<Target>& targets) {
   std::vector<std::vector<size_t>> groups;
   std::map<std::filesystem::path, size_t> groupOf;
   for (size_t i = 0; i < targets.size(); ++i) {
-    auto [it, added] = groupOf.try_emplace(ResultKey(targets[i].paths.result), groups.size());
+    auto [it, added] = groupOf.try_emplace(SameFileKey(targets[i].paths.result), groups.size());
     if (added) groups.emplace_back();
     groups[it->second].push_back(i);
   }
@@ -214,11 +201,11 @@ std::vector<std::vector<size_t>> GroupByResult(const std::vector<Target>& target
 }
 
 // The summary CSV: a header, then each task's row in the order given.
-bool WriteSummary(const std::filesystem::path& path, const std::vector<Target>& targets,
-                  const std::vector<Outcome>& outcomes, const CsvDialect& dialect,
-                  std::ostream& err) {
+// Claimed last, it gives way to every file the tasks wrote.
+bool WriteSummary(const std::filesystem::path& path, const std::vector<Outcome>& outcomes,
+                  RunOutputs& outputs, const CsvDialect& dialect, std::ostream& err) {
   try {
-    for (const Target& t : targets) RefuseOverwritingTask(path, t.paths.task, "OZET DOSYASI");
+    outputs.Claim(path, "OZET DOSYASI");
     std::string csv =
         CsvStart(dialect) +
         CsvRecord({"GOREV_DOSYASI", "DURUM", "TOPLAM_YUK_T", "KESIT_SAYISI",
@@ -255,6 +242,9 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
              const BatchOptions& options) {
   const std::vector<Target> targets = TasksNamed(names);
   const std::vector<std::vector<size_t>> groups = GroupByResult(targets);
+  std::vector<std::filesystem::path> tasks;
+  for (const Target& t : targets) tasks.push_back(t.paths.task);
+  RunOutputs outputs(tasks);
   std::vector<Outcome> outcomes(targets.size());
   std::mutex mutex;
   std::condition_variable finished;
@@ -264,7 +254,7 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
     for (size_t g; (g = nextGroup++) < groups.size();) {
       for (size_t i : groups[g]) {
         Outcome outcome;
-        RunOneSafely(targets[i], options, outcome);
+        RunOneSafely(targets[i], options, outputs, outcome);
         std::lock_guard<std::mutex> lock(mutex);
         outcomes[i] = std::move(outcome);
         outcomes[i].done = true;
@@ -300,7 +290,7 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
   }
   for (std::thread& t : pool) t.join();
   if (!options.summary.empty() &&
-      !WriteSummary(options.summary, targets, outcomes, options.csvDialect, err))
+      !WriteSummary(options.summary, outcomes, outputs, options.csvDialect, err))
     status = 1;
   if (!out) {
     err << "HATA: STANDART CIKTIYA YAZILAMADI" << std::endl;

@@ -1,6 +1,7 @@
 #include "run/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -155,10 +156,30 @@ void AddOptions(CLI::App& app, Options& o) {
       ->type_name("");
 }
 
+// "x, y YA DA z" for the picture extensions and, with `data`, CSV.
+std::string ExtensionList(const std::vector<std::string>& pictures, bool data) {
+  std::vector<std::string> names;
+  for (const std::string& p : pictures) names.push_back("." + p);
+  if (data) names.push_back(std::string(".") + kCsvFormat.name);
+  std::string list = names.back();
+  if (names.size() > 1) {
+    names.pop_back();
+    list = CLI::detail::join(names, ", ") + " YA DA " + list;
+  }
+  return list;
+}
+
 // The first rule the options break, in the user's words, or empty. One
-// table: a new option adds its rules here.
-std::string BrokenRule(const Options& o, const CLI::App& app) {
+// table: a new option adds its rules here. `pictures` are the formats
+// this build writes.
+std::string BrokenRule(const Options& o, const CLI::App& app,
+                       const std::vector<std::string>& pictures) {
   const bool graphKnown = o.graph.empty() || PictureFormatFor(o.graph);
+  const auto written = [&](const PictureFormat* f) {
+    return !f || f == &kCsvFormat ||
+           std::find(pictures.begin(), pictures.end(), f->name) != pictures.end();
+  };
+  const PictureFormat* outFormat = FileFormatFor(PathFromUtf8(o.out), true);
   const struct {
     bool broken;
     std::string message;
@@ -174,9 +195,11 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
        "--compare; --batch, --check YA DA --open ILE BIRLIKTE KULLANILAMAZ"},
       {o.compare && o.paths.empty(), "--compare EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
       {!o.compare && !o.out.empty(), "--out YALNIZ --compare ILE GECERLI"},
-      {!o.out.empty() && !PictureFormatFor(PathUtf8(std::filesystem::path(o.out).extension())) &&
-           std::filesystem::path(o.out).extension() != ".csv",
-       "--out ICIN UZANTI .png, .svg, .pdf YA DA .csv OLMALI, '" + o.out + "' BULUNDU"},
+      {!o.out.empty() && !outFormat, "--out ICIN UZANTI " + ExtensionList(FormatNames(), true) +
+                                         " OLMALI, '" + o.out + "' BULUNDU"},
+      {!o.out.empty() && !written(outFormat),
+       "--out ICIN '" + o.out +
+           "' BU TARVELONDADA YAZILAMAZ; YAZILABILEN UZANTILAR: " + ExtensionList(pictures, true)},
       {o.jobs < 0, "--jobs ICIN 0 YA DA DAHA BUYUK BIR TAM SAYI GEREKLI"},
       {o.batch && o.open, "--open VE --batch BIRLIKTE KULLANILAMAZ"},
       {o.edit && (o.batch || o.check || o.compare || o.open),
@@ -185,6 +208,9 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
       {!graphKnown, "--graph ICIN BICIM " + CLI::detail::join(FormatNames(), ", ") + " OLMALI, '" +
                         o.graph + "' BULUNDU"},
       {!o.batch && !o.graph.empty(), "--graph YALNIZ --batch ILE GECERLI"},
+      {graphKnown && !written(PictureFormatFor(o.graph)),
+       "--graph " + o.graph + " BU TARVELONDADA CIZILEMEZ; CIZILEBILEN BICIMLER: " +
+           CLI::detail::join(pictures, ", ")},
       {!o.batch && app.count("--jobs") > 0, "--jobs YALNIZ --batch ILE GECERLI"},
       {!o.batch && o.csv, "--csv YALNIZ --batch ILE GECERLI"},
       {!o.batch && !o.summary.empty(), "--summary YALNIZ --batch ILE GECERLI"},
@@ -221,7 +247,7 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
-                             std::ostream& err) {
+                             std::ostream& err, const std::vector<std::string>& pictures) {
   CommandLine cl;
   Options o;
   CLI::App app(kDescription, "tarvelonda");
@@ -259,7 +285,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
       return cl;
     }
   }
-  if (const std::string broken = BrokenRule(o, app); !broken.empty()) {
+  if (const std::string broken = BrokenRule(o, app, pictures.empty() ? FormatNames() : pictures);
+      !broken.empty()) {
     Usage(err, broken);
     return cl;
   }

@@ -39,9 +39,11 @@ struct CommandLine {
 
 // Parses the arguments. Help and the version go to `out`; a command-line
 // error goes to `err` and gives kExit with status 2: an unknown option,
-// more than one path without --batch, --batch without a path, or a path
-// that does not exist.
+// more than one path without --batch, --batch without a path, a path
+// that does not exist, or a picture format (--graph, --out) outside
+// `pictures`, the names of those this build can write (empty: every one
+// in kPictureFormats), so that it is refused before any work.
 CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
-                             std::ostream& err);
+                             std::ostream& err, const std::vector<std::string>& pictures = {});
 
 }  // namespace tarvelonda

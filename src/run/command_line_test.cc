@@ -14,12 +14,14 @@ struct Parsed {
   std::string out, err;
 };
 
-Parsed Parse(std::vector<std::string> args) {
+// Parsed as a build that writes the `pictures` formats (empty: all).
+Parsed Parse(std::vector<std::string> args, const std::vector<std::string>& pictures = {}) {
   args.insert(args.begin(), "tarvelonda");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
   std::ostringstream out, err;
-  Parsed p{ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err), "", ""};
+  Parsed p{ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, pictures), "",
+           ""};
   p.out = out.str();
   p.err = err.str();
   return p;
@@ -108,6 +110,57 @@ TEST(ParseCommandLine, ErrorsExitWithStatusTwo) {
     EXPECT_NE(p.err.find("HATA: " + c.message), std::string::npos) << p.err;
     EXPECT_NE(p.err.find("tarvelonda --help"), std::string::npos) << p.err;
     EXPECT_EQ(p.out, "");
+  }
+}
+
+// An extension names its format in any case; a format that this build
+// cannot write is a command-line error, found before any work, with the
+// same status in every build.
+TEST(ParseCommandLine, OutputFormatsInAnyCaseAndAsTheBuildWrites) {
+  ScratchDir dir;
+  WriteBytes("kalkis.tsk", "");
+  const std::vector<std::string> all, noWindows = {"svg"}, win32 = {"png", "svg"};
+  const struct {
+    std::vector<std::string> args;
+    const std::vector<std::string>& build;
+    std::string refusal;  // empty: accepted
+  } cases[] = {
+      {{"--compare", "kalkis.tsk", "--out", "x.CSV"}, all, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.PNG"}, all, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.Svg"}, all, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.Pdf"}, all, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.Svg"}, noWindows, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.cSv"}, noWindows, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.PNG"}, win32, ""},
+      {{"--batch", "--graph", "PNG", "kalkis.tsk"}, win32, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.tsk"},
+       all,
+       "--out ICIN UZANTI .png, .svg, .pdf YA DA .csv OLMALI, 'x.tsk' BULUNDU"},
+      {{"--compare", "kalkis.tsk", "--out", "x.csv.bak"}, all, "--out ICIN UZANTI"},
+      {{"--compare", "kalkis.tsk", "--out", "x.PNG"},
+       noWindows,
+       "--out ICIN 'x.PNG' BU TARVELONDADA YAZILAMAZ; YAZILABILEN UZANTILAR: .svg YA DA .csv"},
+      {{"--compare", "kalkis.tsk", "--out", "k.pdf"},
+       win32,
+       "--out ICIN 'k.pdf' BU TARVELONDADA YAZILAMAZ; YAZILABILEN UZANTILAR: .png, .svg YA DA "
+       ".csv"},
+      {{"--batch", "--graph", "Pdf", "kalkis.tsk"},
+       win32,
+       "--graph Pdf BU TARVELONDADA CIZILEMEZ; CIZILEBILEN BICIMLER: png, svg"},
+      {{"--batch", "--graph", "png", "kalkis.tsk"},
+       noWindows,
+       "--graph png BU TARVELONDADA CIZILEMEZ"},
+  };
+  for (const auto& c : cases) {
+    const Parsed p = Parse(c.args, c.build);
+    const std::string row = c.args.back() + " " + c.args[c.args.size() - 2];
+    if (c.refusal.empty()) {
+      EXPECT_NE(p.cl.mode, Mode::kExit) << row << ": " << p.err;
+      EXPECT_EQ(p.err, "") << row;
+    } else {
+      EXPECT_EQ(p.cl.exitStatus, 2) << row;
+      EXPECT_NE(p.err.find("HATA: " + c.refusal), std::string::npos) << row << ": " << p.err;
+    }
   }
 }
 
