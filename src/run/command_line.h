@@ -16,6 +16,8 @@ enum class Mode {
   kCompare,  // many tasks' curves side by side, in a window or a file
   kEdit,     // the task editor, on one task file or a new task
   kExit,     // nothing to run: help, version or a command-line error
+  // the longitudinal strength of each task against one ship
+  kStrength,
 };
 
 struct CommandLine {
@@ -31,6 +33,10 @@ struct CommandLine {
   std::filesystem::path summary;  // --summary: the batch's figures as CSV
   std::filesystem::path out;      // --out: the comparison's file, or empty for its window
   int exitStatus = 0;             // for kExit: 0 after help or version, 2 after an error
+  // --strength: the ship file, and whether --batch came with it (a folder
+  // then means every task in it).
+  std::filesystem::path strength;
+  bool batch = false;
 };
 
 // Parses the arguments. Help and the version go to `out`; a command-line

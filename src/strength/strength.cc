@@ -519,23 +519,32 @@ StrengthPoint StrengthAt(const StrengthResult& r, double x) {
   }
   pt.shear = ShearIn(*p, u);
   pt.moment = MomentIn(*p, u);
+  if (x >= r.pieces.front().x0 && x <= r.pieces.back().x1) {
+    const double* b = p->buoyancy;
+    pt.weight = p->weight;
+    pt.buoyancy = b[0] + u * (b[1] + u * b[2]);
+  }
   return pt;
+}
+
+void MeasureAgainstAllowables(const ShipData& ship, StrengthPoint& pt) {
+  if (!ship.hasAllowables) return;
+  const Allowables& a = ship.allowables;
+  pt.shearSea = UsageOf(a, pt.x, pt.shear, 0, false);
+  pt.momentSea = UsageOf(a, pt.x, pt.moment, 2, false);
+  if (a.hasHarbour) {
+    pt.shearHarbour = UsageOf(a, pt.x, pt.shear, 0, true);
+    pt.momentHarbour = UsageOf(a, pt.x, pt.moment, 2, true);
+  }
 }
 
 namespace {
 
 void AddUsage(const ShipData& ship, StrengthResult& r, StrengthPoint& pt) {
-  if (!ship.hasAllowables) return;
-  const Allowables& a = ship.allowables;
-  pt.shearSea = UsageOf(a, pt.x, pt.shear, 0, false);
-  pt.momentSea = UsageOf(a, pt.x, pt.moment, 2, false);
+  MeasureAgainstAllowables(ship, pt);
   r.largestPercentSea = std::max({r.largestPercentSea, pt.shearSea.percent, pt.momentSea.percent});
-  if (a.hasHarbour) {
-    pt.shearHarbour = UsageOf(a, pt.x, pt.shear, 0, true);
-    pt.momentHarbour = UsageOf(a, pt.x, pt.moment, 2, true);
-    r.largestPercentHarbour =
-        std::max({r.largestPercentHarbour, pt.shearHarbour.percent, pt.momentHarbour.percent});
-  }
+  r.largestPercentHarbour =
+      std::max({r.largestPercentHarbour, pt.shearHarbour.percent, pt.momentHarbour.percent});
 }
 
 void FindExtremes(const ShipData& ship, StrengthResult& r) {

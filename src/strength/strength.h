@@ -40,8 +40,10 @@ struct Usage {
 
 struct StrengthPoint {
   double x = 0;
-  double shear = 0;   // t
-  double moment = 0;  // t m, positive in hogging
+  double shear = 0;     // t
+  double moment = 0;    // t m, positive in hogging
+  double weight = 0;    // w, t/m, just forward of x (at the last end, just aft)
+  double buoyancy = 0;  // b, t/m, likewise
   Usage shearSea, momentSea, shearHarbour, momentHarbour;
 };
 
@@ -85,7 +87,12 @@ double BuoyancyAt(const ShipData& ship, const Waterline& w, double x);
 // kEndResidualLimit.
 StrengthResult CalculateStrength(const ShipData& ship, const std::vector<LoadItem>& loads);
 
-// SF and BM at x, from the pieces (held at the ends beyond them).
+// SF, BM, w and b at x, from the pieces (SF and BM held beyond the ends,
+// w and b zero there).
 StrengthPoint StrengthAt(const StrengthResult& r, double x);
+
+// Fills in the point's allowables and percentages, when the ship has
+// allowables.
+void MeasureAgainstAllowables(const ShipData& ship, StrengthPoint& point);
 
 }  // namespace tarvelonda

@@ -211,7 +211,9 @@ TEST(StrengthTest, TrimmedTabulatedHullFloatsToTheToleranceWithExactBuoyancy) {
   for (int i = 0; i <= n; ++i) {
     const double x = a + h * i;
     const double exact = kRho * AreaByDefinition(ship, x, draught(x));
-    if (i % 997 == 0) EXPECT_NEAR(BuoyancyAt(ship, r.waterline, x), exact, 1e-10 * exact) << x;
+    if (i % 997 == 0) {
+      EXPECT_NEAR(BuoyancyAt(ship, r.waterline, x), exact, 1e-10 * exact) << x;
+    }
     simpson += exact * (i == 0 || i == n ? 1 : i % 2 ? 4 : 2);
   }
   EXPECT_LT(Relative(simpson * h / 3, r.weight), 1e-7);
