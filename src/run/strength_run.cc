@@ -66,25 +66,28 @@ void Warnings(const ShipData& ship, const TaskPaths& paths, const TaskData& task
         << " BONJEAN ISTASYONLARININ (" << FormatPlain(ship.stations.front().x, 3) << " - "
         << FormatPlain(ship.stations.back().x, 3) << " m) DISINA TASIYOR; ORADA SEPHIYE YOK\n";
   }
-  auto check = [&](const StrengthPoint& p, const char* where) {
+  auto check = [&](const StrengthPoint& p, const char* where, bool shear, bool moment) {
     const struct {
+      bool asked;
       const char* what;
       const Usage& u;
-    } uses[] = {{"KESME KUVVETI DENIZ", p.shearSea},
-                {"EGILME MOMENTI DENIZ", p.momentSea},
-                {"KESME KUVVETI LIMAN", p.shearHarbour},
-                {"EGILME MOMENTI LIMAN", p.momentHarbour}};
+    } uses[] = {{shear, "KESME KUVVETI DENIZ", p.shearSea},
+                {moment, "EGILME MOMENTI DENIZ", p.momentSea},
+                {shear, "KESME KUVVETI LIMAN", p.shearHarbour},
+                {moment, "EGILME MOMENTI LIMAN", p.momentHarbour}};
     for (const auto& use : uses) {
-      if (use.u.percent > 100) {
+      if (use.asked && use.u.percent > 100) {
         err << "UYARI: " << PathUtf8(paths.task) << ": " << use.what << " SINIRI ASILDI (" << where
             << " X = " << FormatPlain(p.x, 3) << " m): %" << FormatPlain(use.u.percent, 1) << "\n";
       }
     }
   };
-  for (const StrengthPoint& p : r.readouts) check(p, "OKUMA NOKTASI");
-  for (const StrengthPoint* p : {&r.shearMax, &r.shearMin, &r.momentMax, &r.momentMin}) {
-    check(*p, "EN BUYUK DEGER");
-  }
+  for (const StrengthPoint& p : r.readouts) check(p, "OKUMA NOKTASI", true, true);
+  // An extreme counts for its own quantity only.
+  check(r.shearMax, "EN BUYUK DEGER", true, false);
+  check(r.shearMin, "EN BUYUK DEGER", true, false);
+  check(r.momentMax, "EN BUYUK DEGER", false, true);
+  check(r.momentMin, "EN BUYUK DEGER", false, true);
 }
 
 std::string StatusLine(const char* status, const StrengthResult* r,
