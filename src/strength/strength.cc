@@ -345,21 +345,30 @@ struct WeightSteps {
 };
 
 WeightSteps Steps(const std::vector<LoadItem>& loads) {
-  std::vector<std::pair<double, double>> jumps;
-  jumps.reserve(2 * loads.size());
+  // Each load adds its intensity at its start and takes it off at its
+  // end; a running sum over the sorted changes gives every step.
+  struct Change {
+    double x;
+    double q;
+  };
+  std::vector<Change> changes;
+  changes.reserve(2 * loads.size());
   for (const LoadItem& l : loads) {
     const double a = std::min(l.start, l.end);
     const double b = std::max(l.start, l.end);
     const double q = l.weight / (b - a);
-    jumps.emplace_back(a, q);
-    jumps.emplace_back(b, -q);
+    changes.push_back({a, q});
+    changes.push_back({b, -q});
   }
-  std::sort(jumps.begin(), jumps.end());
+  std::sort(changes.begin(), changes.end(),
+            [](const Change& c, const Change& d) { return c.x < d.x; });
   WeightSteps s;
+  s.x.reserve(changes.size());
+  s.w.reserve(changes.size());
   double w = 0;
-  for (size_t i = 0; i < jumps.size();) {
-    const double x = jumps[i].first;
-    for (; i < jumps.size() && jumps[i].first == x; ++i) w += jumps[i].second;
+  for (size_t i = 0; i < changes.size();) {
+    const double x = changes[i].x;
+    for (; i < changes.size() && changes[i].x == x; ++i) w += changes[i].q;
     s.x.push_back(x);
     s.w.push_back(w);
   }
@@ -421,24 +430,34 @@ double MomentIn(const StrengthPiece& p, double u) {
          u * u * (b[0] / 2 + u * (b[1] / 6 + u * b[2] / 12));
 }
 
+StrengthPoint PointIn(const StrengthPiece& p, double u) {
+  StrengthPoint pt;
+  pt.x = p.x0 + u;
+  pt.shear = ShearIn(p, u);
+  pt.moment = MomentIn(p, u);
+  pt.weight = p.weight;
+  pt.buoyancy = p.buoyancy[0] + u * (p.buoyancy[1] + u * p.buoyancy[2]);
+  return pt;
+}
+
 // The roots of a0 + a1 u + a2 u^2 strictly inside (0, h), ascending, in
-// the form that loses no digits to cancellation.
-std::vector<double> QuadraticRoots(double a0, double a1, double a2, double h) {
-  std::vector<double> roots;
+// the form that loses no digits to cancellation; returns their count.
+int QuadraticRoots(double a0, double a1, double a2, double h, double roots[2]) {
+  int n = 0;
   auto keep = [&](double r) {
-    if (r > 0 && r < h) roots.push_back(r);
+    if (r > 0 && r < h) roots[n++] = r;
   };
   if (a2 == 0) {
     if (a1 != 0) keep(-a0 / a1);
-    return roots;
+    return n;
   }
   const double disc = a1 * a1 - 4 * a2 * a0;
-  if (disc < 0) return roots;
+  if (disc < 0) return n;
   const double q = -(a1 + std::copysign(std::sqrt(disc), a1)) / 2;
   keep(q / a2);
   if (q != 0) keep(a0 / q);
-  std::sort(roots.begin(), roots.end());
-  return roots;
+  if (n == 2 && roots[0] > roots[1]) std::swap(roots[0], roots[1]);
+  return n;
 }
 
 // The root of a monotone f on [lo, hi] whose ends differ in sign.
@@ -453,26 +472,41 @@ double Bisect(F f, double lo, double hi) {
   return lo + (hi - lo) / 2;
 }
 
-// Where SF and BM may take their extremes inside a piece: SF where q = 0,
-// BM where SF = 0 (found between the roots of q, where SF is monotone).
-void CandidatesIn(const StrengthPiece& p, std::vector<double>& shearAt,
-                  std::vector<double>& momentAt) {
+// The greatest and least of SF and BM, with the piece and the u where
+// they stand.
+struct Extreme {
+  double value;
+  size_t piece = 0;
+  double u = 0;
+  void Take(double v, size_t i, double at, bool greatest) {
+    if (greatest ? v > value : v < value) {
+      value = v;
+      piece = i;
+      u = at;
+    }
+  }
+};
+
+// Where SF and BM may take their extremes inside a piece: its start, SF
+// where q = 0, and BM where SF = 0 (found between the roots of q, where SF
+// is monotone).
+void ExtremesIn(const StrengthPiece& p, size_t i, Extreme (&shear)[2], Extreme (&moment)[2]) {
   const double h = p.x1 - p.x0;
   const double* b = p.buoyancy;
-  const std::vector<double> turns = QuadraticRoots(p.weight - b[0], -b[1], -b[2], h);
-  std::vector<double> ends{0};
-  for (double t : turns) {
-    shearAt.push_back(p.x0 + t);
-    ends.push_back(t);
-  }
-  ends.push_back(h);
+  double ends[4] = {0};
+  const int turns = QuadraticRoots(p.weight - b[0], -b[1], -b[2], h, ends + 1);
+  ends[turns + 1] = h;
   auto sf = [&p](double u) { return ShearIn(p, u); };
-  for (size_t i = 0; i + 1 < ends.size(); ++i) {
-    const double fa = sf(ends[i]);
-    const double fb = sf(ends[i + 1]);
-    if ((fa < 0 && fb > 0) || (fa > 0 && fb < 0)) {
-      momentAt.push_back(p.x0 + Bisect(sf, ends[i], ends[i + 1]));
-    }
+  for (int k = 0; k <= turns; ++k) {
+    const double f = sf(ends[k]);
+    shear[0].Take(f, i, ends[k], true);
+    shear[1].Take(f, i, ends[k], false);
+    const double fb = sf(ends[k + 1]);
+    double at = ends[k];
+    if ((f < 0 && fb > 0) || (f > 0 && fb < 0)) at = Bisect(sf, ends[k], ends[k + 1]);
+    const double m = MomentIn(p, at);
+    moment[0].Take(m, i, at, true);
+    moment[1].Take(m, i, at, false);
   }
 }
 
@@ -503,27 +537,23 @@ Usage UsageOf(const Allowables& a, double x, double value, int positive, bool ha
 }  // namespace
 
 StrengthPoint StrengthAt(const StrengthResult& r, double x) {
-  StrengthPoint pt;
-  pt.x = x;
-  if (r.pieces.empty()) return pt;
-  const StrengthPiece* p = &r.pieces.front();
-  double u = 0;
+  if (r.pieces.empty() || x < r.pieces.front().x0) {
+    StrengthPoint pt;
+    pt.x = x;
+    return pt;
+  }
   if (x >= r.pieces.back().x1) {
-    p = &r.pieces.back();
-    u = p->x1 - p->x0;
-  } else if (x > p->x0) {
-    const auto it = std::upper_bound(r.pieces.begin(), r.pieces.end(), x,
-                                     [](double v, const StrengthPiece& q) { return v < q.x0; });
-    p = &*(it - 1);
-    u = x - p->x0;
+    const StrengthPiece& p = r.pieces.back();
+    StrengthPoint pt = PointIn(p, p.x1 - p.x0);
+    pt.x = x;
+    if (x > p.x1) pt.weight = pt.buoyancy = 0;
+    return pt;
   }
-  pt.shear = ShearIn(*p, u);
-  pt.moment = MomentIn(*p, u);
-  if (x >= r.pieces.front().x0 && x <= r.pieces.back().x1) {
-    const double* b = p->buoyancy;
-    pt.weight = p->weight;
-    pt.buoyancy = b[0] + u * (b[1] + u * b[2]);
-  }
+  const auto it = std::upper_bound(r.pieces.begin(), r.pieces.end(), x,
+                                   [](double v, const StrengthPiece& q) { return v < q.x0; });
+  const StrengthPiece& p = *(it - 1);
+  StrengthPoint pt = PointIn(p, x - p.x0);
+  pt.x = x;
   return pt;
 }
 
@@ -548,34 +578,33 @@ void AddUsage(const ShipData& ship, StrengthResult& r, StrengthPoint& pt) {
 }
 
 void FindExtremes(const ShipData& ship, StrengthResult& r) {
-  std::vector<double> shearAt;
-  std::vector<double> momentAt;
-  for (const StrengthPiece& p : r.pieces) {
-    shearAt.push_back(p.x0);
-    momentAt.push_back(p.x0);
-    CandidatesIn(p, shearAt, momentAt);
+  const double inf = std::numeric_limits<double>::infinity();
+  Extreme shear[2] = {{-inf}, {inf}};
+  Extreme moment[2] = {{-inf}, {inf}};
+  for (size_t i = 0; i < r.pieces.size(); ++i) ExtremesIn(r.pieces[i], i, shear, moment);
+  const size_t last = r.pieces.size() - 1;
+  const double h = r.pieces[last].x1 - r.pieces[last].x0;
+  const StrengthPoint end = PointIn(r.pieces[last], h);
+  for (int k = 0; k < 2; ++k) {
+    shear[k].Take(end.shear, last, h, k == 0);
+    moment[k].Take(end.moment, last, h, k == 0);
   }
-  shearAt.push_back(r.pieces.back().x1);
-  momentAt.push_back(r.pieces.back().x1);
-  r.shearMax = r.shearMin = StrengthAt(r, shearAt.front());
-  for (double x : shearAt) {
-    const StrengthPoint pt = StrengthAt(r, x);
-    if (pt.shear > r.shearMax.shear) r.shearMax = pt;
-    if (pt.shear < r.shearMin.shear) r.shearMin = pt;
-  }
-  r.momentMax = r.momentMin = StrengthAt(r, momentAt.front());
-  for (double x : momentAt) {
-    const StrengthPoint pt = StrengthAt(r, x);
-    if (pt.moment > r.momentMax.moment) r.momentMax = pt;
-    if (pt.moment < r.momentMin.moment) r.momentMin = pt;
-  }
+  auto point = [&](const Extreme& e) { return PointIn(r.pieces[e.piece], e.u); };
+  r.shearMax = point(shear[0]);
+  r.shearMin = point(shear[1]);
+  r.momentMax = point(moment[0]);
+  r.momentMin = point(moment[1]);
+  if (!ship.hasAllowables) return;
   for (StrengthPoint* pt : {&r.shearMax, &r.shearMin, &r.momentMax, &r.momentMin}) {
     AddUsage(ship, r, *pt);
   }
   // The allowable varies along the length too: the largest share may fall
   // at a piece end away from the extremes.
   for (const StrengthPiece& p : r.pieces) {
-    StrengthPoint pt = StrengthAt(r, p.x0);
+    StrengthPoint pt;
+    pt.x = p.x0;
+    pt.shear = p.shear0;
+    pt.moment = p.moment0;
     AddUsage(ship, r, pt);
   }
 }
