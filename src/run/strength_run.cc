@@ -18,6 +18,12 @@
 
 namespace tarvelonda {
 
+ShipData ReadShip(const std::filesystem::path& shipFile) {
+  ShipData ship = ReadShipFile(shipFile);
+  if (!ship.lightshipFile.empty()) ship.lightship = ReadTaskFile(ship.lightshipFile).loads;
+  return ship;
+}
+
 std::string StrengthCsv(const ShipData& ship, const StrengthResult& r) {
   std::vector<double> xs;
   for (const StrengthPiece& p : r.pieces) xs.push_back(p.x0);
@@ -130,7 +136,7 @@ int RunStrength(const std::vector<std::filesystem::path>& targets,
                 const StrengthRunOptions& options, std::ostream& out, std::ostream& err) {
   ShipData ship;
   try {
-    ship = ReadShipFile(options.shipFile);
+    ship = ReadShip(options.shipFile);
   } catch (const Error& e) {
     err << "HATA: " << e.what() << std::endl;
     return 1;

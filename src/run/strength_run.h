@@ -21,6 +21,10 @@ namespace tarvelonda {
 // the foremost end, just aft), so a row begins the step that follows it.
 std::string StrengthCsv(const ShipData& ship, const StrengthResult& result);
 
+// The ship file with everything it names, the lightship's loads read with
+// the task reader. Throws Error as ReadShipFile and ReadTaskFile do.
+ShipData ReadShip(const std::filesystem::path& shipFile);
+
 struct StrengthRunOptions {
   std::filesystem::path shipFile;
   bool csv = false;    // <name>.MUK.csv beside each report

@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "run/csv.h"
+#include "run/strength_run.h"
 #include "run/task_file.h"
 #include "strength/ship_file.h"
 #include "strength/strength.h"
@@ -54,7 +55,7 @@ TEST(ExampleShip, BonjeanTableIsTheHullFormulaOfTheShipFile) {
 }
 
 TEST(ExampleShip, TheExampleConditionFloatsWithinTheAllowablesAndTheSecondExceedsThem) {
-  const ShipData ship = ReadShipFile(kExamples / "GEMI.toml");
+  const ShipData ship = ReadShip(kExamples / "GEMI.toml");
   EXPECT_EQ(ship.stations.size(), 21u);
   ASSERT_TRUE(ship.hasAllowables);
   EXPECT_TRUE(ship.allowables.hasHarbour);

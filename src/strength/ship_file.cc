@@ -12,7 +12,6 @@
 #include "base/file_kind.h"
 #include "base/format.h"
 #include "base/path_text.h"
-#include "run/task_file.h"
 
 namespace tarvelonda {
 
@@ -315,7 +314,6 @@ ShipData ParseShipText(std::string_view text, const std::filesystem::path& file,
     if (!std::filesystem::exists(ship.lightshipFile, ec)) {
       Fail(s, lightshipLine, "BOS GEMI DOSYASI '" + PathUtf8(ship.lightshipFile) + "' BULUNAMADI");
     }
-    ship.lightship = ReadTaskFile(ship.lightshipFile).loads;
   }
   return ship;
 }

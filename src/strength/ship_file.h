@@ -46,7 +46,7 @@ struct ShipData {
   double length = 0;                    // boy: AP at x = 0, FP at x = length
   double density = 1.025;               // yogunluk, t/m3
   std::filesystem::path lightshipFile;  // empty without a lightship
-  std::vector<LoadItem> lightship;
+  std::vector<LoadItem> lightship;      // read by the caller, with the task reader
   std::filesystem::path bonjeanFile;
   std::vector<BonjeanStation> stations;
   std::filesystem::path allowablesFile;  // empty without allowables
@@ -61,10 +61,12 @@ constexpr const char* kAllowablesHeader =
 constexpr const char* kAllowablesHarbourColumns =
     "KESME_ARTI_T_LIMAN,KESME_EKSI_T_LIMAN,MOMENT_ARTI_TM_LIMAN,MOMENT_EKSI_TM_LIMAN";
 
-// Reads the ship file and every file it names (paths relative to the ship
-// file's folder); the lightship through the task reader. Throws Error for
-// a missing or unreadable file, TOML that does not parse, a missing,
-// unknown or mistyped key, and every fault the tables below find.
+// Reads the ship file and the tables it names (paths relative to the ship
+// file's folder), and makes sure that the lightship task it names exists;
+// the lightship's loads are for the caller to read with the task reader.
+// Throws Error for a missing or unreadable file, TOML that does not parse,
+// a missing, unknown or mistyped key, and every fault the tables below
+// find.
 ShipData ReadShipFile(const std::filesystem::path& path);
 
 // The ship file's text, for tests: reads the files it names from `folder`.

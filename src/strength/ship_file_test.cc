@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/error.h"
+#include "run/strength_run.h"
 #include "task_writer.h"
 
 namespace tarvelonda {
@@ -43,7 +44,7 @@ class ShipFileTest : public testing::Test {
     for (const auto& [name, text] : files) {
       if (text != "-") WriteBytes(dir_.path() / name, text);
     }
-    return ReadShipFile(dir_.path() / "GEMI.toml");
+    return ReadShip(dir_.path() / "GEMI.toml");
   }
   ScratchDir dir_;
 };
