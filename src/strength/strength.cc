@@ -313,7 +313,8 @@ Waterline FindWaterline(const ShipData& ship, double weight, double lcg, bool ne
   if (!newton || !Newton(s, w)) {
     w.newtonSteps = newton ? w.newtonSteps : 0;
     Bisection(s, w);
-    if (s.Norm(s.At(w.aft, w.fore)) > kBalanced) {
+    // Not "> kBalanced": a residual that is not a number fails too.
+    if (!(s.Norm(s.At(w.aft, w.fore)) <= kBalanced)) {
       throw Error("YUZME DENGESI BULUNAMADI: SU HATTI HESABI YAKINSAMADI");
     }
   }
@@ -611,6 +612,10 @@ void FindExtremes(const ShipData& ship, StrengthResult& r) {
 
 }  // namespace
 
+constexpr const char* kNotFinite =
+    "MUKAVEMET HESABI SONLU OLMAYAN BIR DEGER VERDI: BONJEAN TABLOSUNUN YA DA YUKLERIN "
+    "SAYILARI HESAPLANAMAYACAK KADAR BUYUK";
+
 StrengthResult CalculateStrength(const ShipData& ship, const std::vector<LoadItem>& loads) {
   std::vector<LoadItem> all = ship.lightship;
   all.insert(all.end(), loads.begin(), loads.end());
@@ -635,6 +640,10 @@ StrengthResult CalculateStrength(const ShipData& ship, const std::vector<LoadIte
   r.pieces = NetPieces(Steps(all), bp);
   const StrengthPiece& last = r.pieces.back();
   const StrengthPoint end = StrengthAt(r, last.x1);
+  if (!std::isfinite(r.displacement) || !std::isfinite(r.lcb) || !std::isfinite(end.shear) ||
+      !std::isfinite(end.moment)) {
+    throw Error(kNotFinite);
+  }
   r.shearResidual = end.shear / r.weight;
   r.momentResidual = end.moment / (r.weight * ship.length);
   if (std::abs(r.shearResidual) > kEndResidualLimit ||
@@ -646,6 +655,9 @@ StrengthResult CalculateStrength(const ShipData& ship, const std::vector<LoadIte
   r.hasAllowables = ship.hasAllowables;
   r.hasHarbour = ship.hasAllowables && ship.allowables.hasHarbour;
   FindExtremes(ship, r);
+  for (const StrengthPoint* p : {&r.shearMax, &r.shearMin, &r.momentMax, &r.momentMin}) {
+    if (!std::isfinite(p->shear) || !std::isfinite(p->moment)) throw Error(kNotFinite);
+  }
   if (ship.hasAllowables) {
     for (const AllowableRow& row : ship.allowables.rows) r.readouts.push_back(StrengthAt(r, row.x));
   } else {
