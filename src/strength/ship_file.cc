@@ -12,6 +12,7 @@
 #include "base/file_kind.h"
 #include "base/format.h"
 #include "base/path_text.h"
+#include "strength/toml_text.h"
 
 namespace tarvelonda {
 
@@ -256,7 +257,7 @@ ShipData ParseShipText(std::string_view text, const std::filesystem::path& file,
   const ShipText s{"GEMI DOSYASI '" + PathUtf8(file) + "'", folder};
   toml::table table;
   try {
-    table = toml::parse(text, PathUtf8(file));
+    table = toml::parse(AsciiTomlText(text, s.what), PathUtf8(file));
   } catch (const toml::parse_error& e) {
     // The parser's own words stay in brackets: they say what it met.
     const int line = static_cast<int>(e.source().begin.line);

@@ -82,6 +82,24 @@ TEST_F(ShipFileTest, OptionalKeysHaveTheirDefaultsAndHarbourColumnsAreRead) {
   EXPECT_EQ(a.rows[0].harbour[3], 8);
 }
 
+TEST_F(ShipFileTest, TurkishLettersInStringsAndCommentsReadAsTheyAre) {
+  const std::string name =
+      "M/V \xC5\x9E\xC3\x9CKR\xC3\x9C \xC4\xB0\xC4\x9E\xC3\x87 \xF0\x9F\x9A\xA2";
+  const ShipData ship =
+      Read({{"GEMI.toml", "\xEF\xBB\xBF# \xC3\xB6rnek gemi \xC4\xB1\nad = \"" + name +
+                              "\"  # \xC5\x9F"
+                              "ey\nboy = 40\nbonjean = \"\"\"bonjean.csv\"\"\"\n"},
+            {"sinirlar.csv", "-"}});
+  EXPECT_EQ(ship.name, name);
+  // A multi-line string, its line-ending backslash taking the blanks
+  // after it.
+  const ShipData joined =
+      Read({{"GEMI.toml",
+             "ad = \"\"\"\n\xC5\x9E\\\n  \xC3\x9C\"\"\"\nboy = 1\nbonjean = 'bonjean.csv'\n"},
+            {"sinirlar.csv", "-"}});
+  EXPECT_EQ(joined.name, "\xC5\x9E\xC3\x9C");
+}
+
 // Every fault names its file and line; `says` is part of the message.
 struct BadFile {
   const char* file;
@@ -107,6 +125,11 @@ TEST_F(ShipFileTest, EveryFaultNamesTheFileAndTheLine) {
        "BONJEAN DOSYASI '"},
       {"sinirlar.csv", "-", "GEMI.toml', SATIR 6", "SINIR DOSYASI '"},
       {"bos.tsk", "-", "GEMI.toml', SATIR 4", "BOS GEMI DOSYASI '"},
+      {"GEMI.toml", "ad = \"A\"\nboy = 40\nbonjean = '\xC5\x9E.csv'\n", "GEMI.toml', SATIR 3",
+       "SUTUN 12: ASCII DISI HARF YALNIZ CIFT TIRNAKLI METINDE YA DA YORUMDA OLABILIR"},
+      {"GEMI.toml", "ad = \"A\xFF\"\n", "GEMI.toml', SATIR 1", "SUTUN 8: GECERLI UTF-8 DEGIL"},
+      {"GEMI.toml", "# \xC3\xB6\nad = \"A\\\xC3\xB6\"\n", "GEMI.toml', SATIR 2",
+       "SUTUN 8: TERS BOLUDEN SONRA ASCII DISI HARF GELEMEZ"},
       {"bonjean.csv", "X_M,DRAFT,ALAN_M2\n0,0,0\n", "bonjean.csv', SATIR 1",
        "BASLIK 'X_M,DRAFT_M,ALAN_M2' OLMALI, 'X_M,DRAFT,ALAN_M2' BULUNDU"},
       {"bonjean.csv", "", "bonjean.csv', SATIR 1", "DOSYA BOS"},
@@ -148,8 +171,10 @@ TEST_F(ShipFileTest, EveryFaultNamesTheFileAndTheLine) {
       EXPECT_NE(message.find(c.where), std::string::npos) << message;
       EXPECT_NE(message.find(c.says), std::string::npos) << message;
     }
-    std::filesystem::remove_all(dir_.path());
-    std::filesystem::create_directories(dir_.path());
+    // The folder is the current one, which Windows does not remove.
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      std::filesystem::remove_all(entry.path());
+    }
   }
 }
 

@@ -311,7 +311,6 @@ Waterline FindWaterline(const ShipData& ship, double weight, double lcg, bool ne
   Waterline w;
   w.aft = w.fore = top * std::min(weight / full, 2.0);
   if (!newton || !Newton(s, w)) {
-    w.newtonSteps = newton ? w.newtonSteps : 0;
     Bisection(s, w);
     // Not "> kBalanced": a residual that is not a number fails too.
     if (!(s.Norm(s.At(w.aft, w.fore)) <= kBalanced)) {
