@@ -37,17 +37,18 @@ RunOutput RunOn(const std::vector<std::filesystem::path>& tasks, bool csv = fals
   return {status, out.str(), err.str()};
 }
 
-TEST(StrengthRun, WritesTheReportAndTheCurvesBesideEachTaskAndNoResultFile) {
+TEST(StrengthRun, WritesTheReportAndTheCurvesBesideEachTaskAndLeavesTheResultFile) {
   ScratchDir dir;
   WriteShip(kAllowables);
   // 200 t more over the middle 10 m: T = 400 / (1.025 * 40 * 10) and
   // BM(20) = -P L / 8 + P a / 4 = -750 t m.
   WriteBytes("kalkis.tsk", FormText(0, 40, 5, {{15, 25, 200, "AMBAR", 0}}));
+  WriteBytes("kalkis.OUT", "ONCEKI SONUC\r\n");
   const RunOutput run = RunOn({"kalkis.tsk"}, true);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("TAMAM     0.976    0.976    75.0  UYGUN"), std::string::npos) << run.out;
-  EXPECT_FALSE(std::filesystem::exists("kalkis.OUT"));
+  EXPECT_EQ(ReadBytes("kalkis.OUT"), "ONCEKI SONUC\r\n");  // the result file is not touched
   const std::string report = ReadBytes("kalkis.MUK");
   EXPECT_NE(report.find(" GEMI         : DUBA\r\n"), std::string::npos);
   EXPECT_NE(report.find(" PROGRAM      : TARVELONDA " TARVELONDA_VERSION "\r\n"),
