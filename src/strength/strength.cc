@@ -489,25 +489,33 @@ struct Extreme {
 
 // Where SF and BM may take their extremes inside a piece: its start, SF
 // where q = 0, and BM where SF = 0 (found between the roots of q, where SF
-// is monotone).
-void ExtremesIn(const StrengthPiece& p, size_t i, Extreme (&shear)[2], Extreme (&moment)[2]) {
+// is monotone). The points inside the piece go to `peaks` (at most 5);
+// returns their count.
+int ExtremesIn(const StrengthPiece& p, size_t i, Extreme (&shear)[2], Extreme (&moment)[2],
+               double (&peaks)[5]) {
   const double h = p.x1 - p.x0;
   const double* b = p.buoyancy;
   double ends[4] = {0};
   const int turns = QuadraticRoots(p.weight - b[0], -b[1], -b[2], h, ends + 1);
   ends[turns + 1] = h;
+  int count = 0;
   auto sf = [&p](double u) { return ShearIn(p, u); };
   for (int k = 0; k <= turns; ++k) {
     const double f = sf(ends[k]);
     shear[0].Take(f, i, ends[k], true);
     shear[1].Take(f, i, ends[k], false);
+    if (k > 0) peaks[count++] = ends[k];
     const double fb = sf(ends[k + 1]);
     double at = ends[k];
-    if ((f < 0 && fb > 0) || (f > 0 && fb < 0)) at = Bisect(sf, ends[k], ends[k + 1]);
+    if ((f < 0 && fb > 0) || (f > 0 && fb < 0)) {
+      at = Bisect(sf, ends[k], ends[k + 1]);
+      peaks[count++] = at;
+    }
     const double m = MomentIn(p, at);
     moment[0].Take(m, i, at, true);
     moment[1].Take(m, i, at, false);
   }
+  return count;
 }
 
 // The allowable of one column at x: linear between rows, held beyond.
@@ -581,7 +589,23 @@ void FindExtremes(const ShipData& ship, StrengthResult& r) {
   const double inf = std::numeric_limits<double>::infinity();
   Extreme shear[2] = {{-inf}, {inf}};
   Extreme moment[2] = {{-inf}, {inf}};
-  for (size_t i = 0; i < r.pieces.size(); ++i) ExtremesIn(r.pieces[i], i, shear, moment);
+  // The allowable varies along the length too: the largest share may fall
+  // at a piece end or a local peak away from the extremes.
+  for (size_t i = 0; i < r.pieces.size(); ++i) {
+    const StrengthPiece& p = r.pieces[i];
+    double peaks[5];
+    const int count = ExtremesIn(p, i, shear, moment, peaks);
+    if (!ship.hasAllowables) continue;
+    StrengthPoint start;
+    start.x = p.x0;
+    start.shear = p.shear0;
+    start.moment = p.moment0;
+    AddUsage(ship, r, start);
+    for (int k = 0; k < count; ++k) {
+      StrengthPoint peak = PointIn(p, peaks[k]);
+      AddUsage(ship, r, peak);
+    }
+  }
   const size_t last = r.pieces.size() - 1;
   const double h = r.pieces[last].x1 - r.pieces[last].x0;
   const StrengthPoint end = PointIn(r.pieces[last], h);
@@ -597,15 +621,6 @@ void FindExtremes(const ShipData& ship, StrengthResult& r) {
   if (!ship.hasAllowables) return;
   for (StrengthPoint* pt : {&r.shearMax, &r.shearMin, &r.momentMax, &r.momentMin}) {
     AddUsage(ship, r, *pt);
-  }
-  // The allowable varies along the length too: the largest share may fall
-  // at a piece end away from the extremes.
-  for (const StrengthPiece& p : r.pieces) {
-    StrengthPoint pt;
-    pt.x = p.x0;
-    pt.shear = p.shear0;
-    pt.moment = p.moment0;
-    AddUsage(ship, r, pt);
   }
 }
 

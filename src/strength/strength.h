@@ -61,7 +61,9 @@ struct StrengthResult {
   StrengthPoint shearMax, shearMin, momentMax, momentMin;
   bool hasAllowables = false;
   bool hasHarbour = false;
-  double largestPercentSea = 0;  // over read-outs, extremes and piece ends
+  // The largest shares of the allowables: at the read-out points, the
+  // piece ends and every local peak of SF and BM.
+  double largestPercentSea = 0;
   double largestPercentHarbour = 0;
   bool exceeded = false;  // some percentage above 100
   // The loads (0-based, lightship first) lying beyond the Bonjean

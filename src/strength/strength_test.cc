@@ -286,5 +286,27 @@ TEST(StrengthTest, LoadsBeyondTheStationsAreListed) {
   EXPECT_LT(std::abs(r.shearResidual), 1e-12);
 }
 
+TEST(StrengthTest, TheLargestShareCountsLocalPeaksWhereTheAllowableIsSmall) {
+  ShipData box = WallSided(100, 10, 10, 12);
+  box.lightship = {Load(0, 100, 4000)};
+  box.hasAllowables = true;
+  // Sagging allowed freely aft of 50 m, little forward of 51 m.
+  box.allowables.rows = {{0, 1e6, 1e6, 1e6, 1e6, {}, 2},
+                         {50, 1e6, 1e6, 1e6, 1e6, {}, 3},
+                         {51, 1e6, 1e6, 1e6, 100, {}, 4},
+                         {100, 1e6, 1e6, 1e6, 100, {}, 5}};
+  const StrengthResult r =
+      CalculateStrength(box, {Load(15, 35, 1500), Load(60, 90, 600), Load(40, 55, -200)});
+  double sampled = 0;
+  for (double x = 0; x <= 100; x += 0.01) {
+    StrengthPoint p = StrengthAt(r, x);
+    MeasureAgainstAllowables(box, p);
+    sampled = std::max(sampled, p.momentSea.percent);
+  }
+  EXPECT_GT(sampled, r.momentMin.momentSea.percent + 1);  // not at the global extreme
+  EXPECT_GE(r.largestPercentSea, sampled);
+  EXPECT_LT(r.largestPercentSea, sampled * (1 + 1e-6));
+}
+
 }  // namespace
 }  // namespace tarvelonda
