@@ -207,7 +207,6 @@ namespace {
 
 struct ShipText {
   std::string what;  // "GEMI DOSYASI '...'"
-  const std::filesystem::path& folder;
 };
 
 int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
@@ -254,7 +253,7 @@ std::string NamedFileText(const ShipText& s, int line, const std::string& kind,
 
 ShipData ParseShipText(std::string_view text, const std::filesystem::path& file,
                        const std::filesystem::path& folder) {
-  const ShipText s{"GEMI DOSYASI '" + PathUtf8(file) + "'", folder};
+  const ShipText s{"GEMI DOSYASI '" + PathUtf8(file) + "'"};
   toml::table table;
   try {
     table = toml::parse(AsciiTomlText(text, s.what), PathUtf8(file));

@@ -34,6 +34,56 @@ std::string Escape(char32_t cp) {
 
 enum class In { kCode, kComment, kBasic, kMultiBasic, kLiteral, kMultiLiteral };
 
+// Moves past the ASCII character at text[i] (with what belongs to it: an
+// escape, or the rest of a triple quote) and into the part of the text it
+// opens or closes; returns how many bytes that is, or 0 for a backslash
+// before a letter outside ASCII.
+size_t Step(In& in, std::string_view text, size_t i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  auto starts = [&](const char* s) { return text.substr(i, 3) == s; };
+  size_t take = 1;
+  switch (in) {
+    case In::kCode:
+      if (c == '#') {
+        in = In::kComment;
+      } else if (starts("\"\"\"")) {
+        in = In::kMultiBasic;
+        take = 3;
+      } else if (c == '"') {
+        in = In::kBasic;
+      } else if (starts("'''")) {
+        in = In::kMultiLiteral;
+        take = 3;
+      } else if (c == '\'') {
+        in = In::kLiteral;
+      }
+      break;
+    case In::kComment:
+      if (c == '\n') in = In::kCode;
+      break;
+    case In::kBasic:
+    case In::kMultiBasic:
+      if (c == '\\') {
+        if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80) return 0;
+        take = 2;  // the escape, which may be a quote
+      } else if (in == In::kMultiBasic ? starts("\"\"\"") : c == '"' || c == '\n') {
+        take = in == In::kMultiBasic ? 3 : 1;
+        in = In::kCode;
+      }
+      break;
+    case In::kLiteral:
+      if (c == '\'' || c == '\n') in = In::kCode;
+      break;
+    case In::kMultiLiteral:
+      if (starts("'''")) {
+        in = In::kCode;
+        take = 3;
+      }
+      break;
+  }
+  return take;
+}
+
 }  // namespace
 
 std::string AsciiTomlText(std::string_view text, const std::string& what) {
@@ -46,7 +96,6 @@ std::string AsciiTomlText(std::string_view text, const std::string& what) {
     const std::string where = "SUTUN " + std::to_string(i - lineStart + 1) + ": " + detail;
     throw Error(what + ", SATIR " + std::to_string(line) + ": " + where, line, where);
   };
-  auto starts = [&](size_t i, const char* s) { return text.substr(i, 3) == s; };
   // A byte order mark is no part of the text.
   for (size_t i = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -64,48 +113,8 @@ std::string AsciiTomlText(std::string_view text, const std::string& what) {
       i += n;
       continue;
     }
-    size_t take = 1;  // bytes copied as they are
-    switch (in) {
-      case In::kCode:
-        if (c == '#') {
-          in = In::kComment;
-        } else if (starts(i, "\"\"\"")) {
-          in = In::kMultiBasic;
-          take = 3;
-        } else if (c == '"') {
-          in = In::kBasic;
-        } else if (starts(i, "'''")) {
-          in = In::kMultiLiteral;
-          take = 3;
-        } else if (c == '\'') {
-          in = In::kLiteral;
-        }
-        break;
-      case In::kComment:
-        if (c == '\n') in = In::kCode;
-        break;
-      case In::kBasic:
-      case In::kMultiBasic:
-        if (c == '\\') {
-          if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80) {
-            fail(i, "TERS BOLUDEN SONRA ASCII DISI HARF GELEMEZ");
-          }
-          take = 2;  // the escape, which may be a quote
-        } else if (in == In::kMultiBasic ? starts(i, "\"\"\"") : c == '"' || c == '\n') {
-          take = in == In::kMultiBasic ? 3 : 1;
-          in = In::kCode;
-        }
-        break;
-      case In::kLiteral:
-        if (c == '\'' || c == '\n') in = In::kCode;
-        break;
-      case In::kMultiLiteral:
-        if (starts(i, "'''")) {
-          in = In::kCode;
-          take = 3;
-        }
-        break;
-    }
+    const size_t take = Step(in, text, i);
+    if (take == 0) fail(i, "TERS BOLUDEN SONRA ASCII DISI HARF GELEMEZ");
     for (size_t k = i; k < i + take && k < text.size(); ++k) {
       out += text[k];
       if (text[k] == '\n') {
