@@ -136,7 +136,11 @@ int RunStrength(const std::vector<std::filesystem::path>& targets,
                 const StrengthRunOptions& options, std::ostream& out, std::ostream& err) {
   ShipData ship;
   try {
-    ship = ReadShip(options.shipFile);
+    // Made absolute, as the tasks' paths are, so that every message and
+    // report says where the ship's files really are.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(options.shipFile, ec);
+    ship = ReadShip(ec ? options.shipFile : absolute);
   } catch (const Error& e) {
     err << "HATA: " << e.what() << std::endl;
     return 1;
