@@ -10,6 +10,7 @@
 #include "run/command_line.h"
 #include "run/compare.h"
 #include "run/task_paths.h"
+#include "run/strength_run.h"
 #include "screens/canvas.h"
 #include "screens/picture_formats.h"
 #include "screens/picture_screens.h"
@@ -74,6 +75,10 @@ int main(int argc, char** argv) {
       return RunCheck(cl.paths, std::cout, cl.strict);
     case Mode::kCompare:
       return Compare(cl);
+    case Mode::kStrength:
+      // The strength windows are still to come: every run writes its
+      // files as in batch.
+      return RunStrength(cl.paths, {cl.strength, cl.stationCsv, cl.batch}, std::cout, std::cerr);
     case Mode::kEdit:
       return RunEditor(cl.paths.empty() ? std::filesystem::path() : cl.paths.front(), cl.qtNotes);
     case Mode::kWindows:

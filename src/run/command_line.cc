@@ -33,7 +33,8 @@ const std::string kDescription =
     "\n"
     "  tarvelonda --batch YOL...  BIRCOK GOREVI, PENCERESIZ; KLASORDE BUTUN *.TSK\n"
     "  tarvelonda --check YOL...  GOREVLERI DENETLER, HICBIR SEY YAZMAZ\n"
-    "  tarvelonda --compare YOL... GOREVLERI YAN YANA KARSILASTIRIR\n";
+    "  tarvelonda --compare YOL... GOREVLERI YAN YANA KARSILASTIRIR\n"
+    "  tarvelonda --strength GEMI.toml YOL...  BOYUNA MUKAVEMET RAPORU (.MUK)\n";
 
 std::string Footer() {
   return "TOPLU CALISMADA HER GOREV ICIN BIR SATIR YAZILIR:\n  " + BatchColumnNames() +
@@ -64,6 +65,7 @@ struct Options {
   bool open = false;
   bool edit = false;
   std::string graph;
+  std::string strength;
 };
 
 std::vector<std::string> FormatNames() {
@@ -132,6 +134,12 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_flag("--compare", o.compare,
                "GOREVLERIN DAGILIMLARINI AYNI OLCEKTE, YAN YANA BIR PENCEREDE\n"
                "GOSTERIR; HICBIR SEY YAZMAZ")
+      ->group(kGroup);
+  app.add_option("--strength", o.strength,
+                 "HER GOREVIN SAKIN SUDA BOYUNA MUKAVEMETINI BU GEMI DOSYASINA\n"
+                 "(TOML) GORE HESAPLAR; GOREVIN YANINA RAPOR (kalkis.MUK), --csv ILE\n"
+                 "EGRILER (kalkis.MUK.csv)")
+      ->type_name("GEMI_DOSYASI")
       ->group(kGroup);
   app.add_option("--out", o.out,
                  "--compare ILE: PENCERE YERINE BU DOSYAYI YAZAR, UZANTISINA GORE\n"
@@ -212,7 +220,12 @@ std::string BrokenRule(const Options& o, const CLI::App& app,
        "--graph " + o.graph + " BU TARVELONDADA CIZILEMEZ; CIZILEBILEN BICIMLER: " +
            CLI::detail::join(pictures, ", ")},
       {!o.batch && app.count("--jobs") > 0, "--jobs YALNIZ --batch ILE GECERLI"},
-      {!o.batch && o.csv, "--csv YALNIZ --batch ILE GECERLI"},
+      {!o.strength.empty() && (o.check || o.compare || o.edit || o.open || !o.graph.empty() ||
+                               !o.summary.empty() || app.count("--jobs") > 0),
+       "--strength; --check, --compare, --edit, --open, --graph, --summary YA DA --jobs ILE "
+       "BIRLIKTE KULLANILAMAZ"},
+      {!o.batch && o.csv && o.strength.empty(),
+       "--csv YALNIZ --batch YA DA --strength ILE GECERLI"},
       {!o.batch && !o.summary.empty(), "--summary YALNIZ --batch ILE GECERLI"},
       {!o.csvDialect.empty() && !CsvDialectNamed(o.csvDialect),
        "--csv-dialect ICIN BICIM " + CLI::detail::join(CsvDialectNames(), ", ") + " OLMALI, '" +
@@ -295,7 +308,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
             : o.batch   ? Mode::kBatch
             : o.edit    ? Mode::kEdit
                         : Mode::kWindows;
+  if (!o.strength.empty()) cl.mode = Mode::kStrength;
   cl.out = PathFromUtf8(o.out);
+  cl.strength = PathFromUtf8(o.strength);
+  cl.batch = o.batch;
   cl.strict = o.strict;
   cl.stationCsv = o.csv;
   cl.summary = PathFromUtf8(o.summary);

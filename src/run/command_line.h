@@ -18,6 +18,8 @@ enum class Mode {
   kCompare,  // many tasks' curves side by side, in a window or a file
   kEdit,     // the task editor, on one task file or a new task
   kExit,     // nothing to run: help, version or a command-line error
+  // the longitudinal strength of each task against one ship
+  kStrength,
 };
 
 struct CommandLine {
@@ -35,6 +37,10 @@ struct CommandLine {
   int exitStatus = 0;             // for kExit: 0 after help or version, 2 after an error
   // --csv-dialect: of the CSV files and the table the comparison copies.
   CsvDialect csvDialect = kRfc4180Csv;
+  // --strength: the ship file, and whether --batch came with it (a folder
+  // then means every task in it).
+  std::filesystem::path strength;
+  bool batch = false;
 };
 
 // Parses the arguments. Help and the version go to `out`; a command-line
