@@ -15,7 +15,7 @@
 #include "run/run.h"
 #include "screens/picture_formats.h"
 #include "screens/picture_screens.h"
-#include "screens/qt_screens.h"
+#include "qt/qt_screens.h"
 
 namespace tarvelonda {
 

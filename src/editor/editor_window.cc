@@ -41,7 +41,7 @@
 #include "run/task_file.h"
 #include "screens/canvas.h"
 #include "screens/display_text.h"
-#include "screens/qt_screens.h"
+#include "qt/qt_screens.h"
 #include "screens/readout.h"
 
 namespace tarvelonda {

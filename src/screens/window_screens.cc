@@ -180,7 +180,7 @@ void WindowScreens::Clear(Window w) {
 
 void WindowScreens::SetCaption(Window w, const std::string& text) {
   View(w);
-  shell_.SetCaption(w, DisplayText(text));
+  shell_.Caption(w, DisplayText(text));
 }
 
 std::string WindowScreens::AskText(const std::string& prompt, const std::string& title,
@@ -205,7 +205,7 @@ void WindowScreens::ReportError(const std::string& message) {
 
 std::filesystem::path WindowScreens::ChooseResultFile(const std::filesystem::path& refused,
                                                       const std::string& reason) {
-  return shell_.ChooseResultFile(
+  return shell_.ChooseResultPlace(
       DisplayText(reason) + "\n\nSONUC DOSYASI ICIN BASKA BIR YER SECIN.", refused.filename());
 }
 

@@ -151,7 +151,7 @@ class WindowShell {
   // Makes the window, hidden, at `place`.
   virtual void MakeWindow(const WindowPlan& plan, const PixelBox& place) = 0;
   virtual void ShowWindow(Window w) = 0;
-  virtual void SetCaption(Window w, const std::string& utf8) = 0;
+  virtual void Caption(Window w, const std::string& utf8) = 0;
   // The window's drawing, strip or commands changed.
   virtual void Repaint(Window w) = 0;
   // Shows the prompt `width` pixels wide where `place` puts it for its
@@ -170,7 +170,7 @@ class WindowShell {
   // A box with `message` offering to choose another place for the result
   // file, then the save dialog for it proposing `fileName` in the home
   // folder; empty when either is cancelled.
-  virtual std::filesystem::path ChooseResultFile(const std::string& message,
+  virtual std::filesystem::path ChooseResultPlace(const std::string& message,
                                                  const std::filesystem::path& fileName) = 0;
 };
 

@@ -21,7 +21,7 @@ class RecordingShell : public WindowShell {
     captions[plan.window] = plan.caption;
   }
   void ShowWindow(Window w) override { shown.push_back(w); }
-  void SetCaption(Window w, const std::string& utf8) override { captions[w] = utf8; }
+  void Caption(Window w, const std::string& utf8) override { captions[w] = utf8; }
   void Repaint(Window w) override { ++repaints[w]; }
   std::optional<std::string> RunPrompt(
       const PromptText& text, int width,
@@ -38,7 +38,7 @@ class RecordingShell : public WindowShell {
   void CancelPrompt() override { cancelled = true; }
   double TitleWidth(const std::string& utf8) override { return 7.0 * utf8.size(); }
   void ShowError(const std::string& utf8) override { errors.push_back(utf8); }
-  std::filesystem::path ChooseResultFile(const std::string& message,
+  std::filesystem::path ChooseResultPlace(const std::string& message,
                                          const std::filesystem::path& fileName) override {
     errors.push_back(message);
     return fileName;
