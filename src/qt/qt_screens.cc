@@ -108,8 +108,7 @@ void QtPageShell::Complain(const std::string& message) {
   box.exec();
 }
 
-// The drawing area: paints the drawing, follows the pointer and marks the
-// station it reads.
+// The drawing area: paints the layer's drawing and follows the pointer.
 class DrawingCanvas : public QWidget {
  public:
   explicit DrawingCanvas(DrawingWindow* owner) : QWidget(owner), owner_(owner) {
@@ -121,18 +120,8 @@ class DrawingCanvas : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    const QRectF area(rect());
-    RenderDrawing(painter, owner_->drawing(), area, 1);
-    double x = 0, y = 0;
-    QPointF at;
-    if (owner_->screens_.Marker(owner_->window_, x, y) &&
-        MapToArea(owner_->drawing().scale(), x, y, area, at)) {
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.setPen(QPen(Qt::black, 1.5));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawEllipse(at, 5, 5);
-    }
+    owner_->screens_.PaintWindow(*QtPainterCanvas(painter), owner_->window_,
+                                 {0, 0, double(width()), double(height())}, 1);
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     owner_->screens_.PointerAt(owner_->window_, event->position().x(), event->position().y(),

@@ -260,6 +260,21 @@ bool WindowScreens::Marker(Window w, double& x, double& y) {
   return true;
 }
 
+void WindowScreens::PaintWindow(Canvas& canvas, Window w, const Box& area, double pixelScale) {
+  canvas.Fill(area, {255, 255, 255});
+  PaintDrawing(canvas, drawing(w), area, pixelScale);
+  double x = 0, y = 0, px = 0, py = 0;
+  if (!Marker(w, x, y) || !MapToBox(drawing(w).scale(), x, y, area, px, py)) return;
+  // A ring of short chords, which every canvas draws alike.
+  constexpr int kChords = 24;
+  const double r = 5 * pixelScale, step = 2 * 3.14159265358979323846 / kChords;
+  for (int k = 0; k < kChords; ++k) {
+    canvas.Line(px + r * std::cos(k * step), py + r * std::sin(k * step),
+                px + r * std::cos((k + 1) * step), py + r * std::sin((k + 1) * step), {0, 0, 0},
+                1.5 * pixelScale);
+  }
+}
+
 void WindowScreens::PointerAt(Window w, double px, double py, const Box& area) {
   WindowView& view = View(w);
   view.strip.readout.clear();

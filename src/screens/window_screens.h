@@ -171,7 +171,7 @@ class WindowShell {
   // file, then the save dialog for it proposing `fileName` in the home
   // folder; empty when either is cancelled.
   virtual std::filesystem::path ChooseResultPlace(const std::string& message,
-                                                 const std::filesystem::path& fileName) = 0;
+                                                  const std::filesystem::path& fileName) = 0;
 };
 
 extern const char* const kClosedByUser;
@@ -208,6 +208,9 @@ class WindowScreens : public DrawingScreens {
   const Strip& strip(Window w) { return View(w).strip; }
   // The station under the pointer, marked on the curve; false for none.
   bool Marker(Window w, double& x, double& y);
+  // Paints window `w`'s drawing on white across `area` and rings the
+  // station the pointer reads.
+  void PaintWindow(Canvas& canvas, Window w, const Box& area, double pixelScale);
   // A window with nothing drawn has no picture to save, copy or print.
   bool HasPicture(Window w) { return !View(w).drawing.items().empty(); }
   // The pointer at (px, py) in `area`, the window's drawing area, in the

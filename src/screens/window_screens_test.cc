@@ -39,7 +39,7 @@ class RecordingShell : public WindowShell {
   double TitleWidth(const std::string& utf8) override { return 7.0 * utf8.size(); }
   void ShowError(const std::string& utf8) override { errors.push_back(utf8); }
   std::filesystem::path ChooseResultPlace(const std::string& message,
-                                         const std::filesystem::path& fileName) override {
+                                          const std::filesystem::path& fileName) override {
     errors.push_back(message);
     return fileName;
   }
@@ -63,7 +63,7 @@ class RecordingShell : public WindowShell {
 class RecordingCanvas : public Canvas {
  public:
   void Fill(const Box& b, Rgb) override { fills.push_back(b); }
-  void Line(double, double, double, double, Rgb, double) override {}
+  void Line(double, double, double, double, Rgb, double) override { ++lines; }
   void Text(double, double baseline, const std::string& text, const TextFace&,
             Rgb colour) override {
     texts.push_back({text, colour});
@@ -79,6 +79,7 @@ class RecordingCanvas : public Canvas {
   std::vector<Box> fills;
   std::vector<StripLine> texts;
   std::vector<double> baselines;
+  int lines = 0;
 };
 
 // A window's commands as a toolkit would run them, logged.
@@ -220,6 +221,13 @@ TEST(WindowScreens, ReadoutAndMarkerUnderThePointer) {
   EXPECT_EQ(x, 20);
   EXPECT_EQ(y, 3);
   EXPECT_GT(shell.repaints[w], before);
+  // The window's drawing, and a ring of short lines around the station.
+  screens.DrawLine(w, 0, 0, 40, 0, kBlue);
+  RecordingCanvas marked;
+  screens.PaintWindow(marked, w, area, 1);
+  ASSERT_FALSE(marked.fills.empty());
+  EXPECT_EQ(marked.fills[0].top, 30);
+  EXPECT_EQ(marked.lines, 1 + 24);
   // Over the strip, and after leaving, nothing is read or marked.
   screens.PointerAt(w, 201, 10, area);
   EXPECT_EQ(screens.strip(w).readout, "");
@@ -228,6 +236,9 @@ TEST(WindowScreens, ReadoutAndMarkerUnderThePointer) {
   screens.PointerLeft(w);
   EXPECT_EQ(screens.strip(w).readout, "");
   EXPECT_FALSE(screens.Marker(w, x, y));
+  RecordingCanvas unmarked;
+  screens.PaintWindow(unmarked, w, area, 1);
+  EXPECT_EQ(unmarked.lines, 1);
 }
 
 TEST(WindowScreens, StripHoldsTheReadoutOnOneLineAndTheNoticeWrapped) {

@@ -37,16 +37,7 @@ class Win32Window : public PaintedWindow {
     const double scale = Scale();
     const double strip = PaintStrip(*canvas, screens_.strip(window_), width, scale);
     const Box area{0, strip, double(width), std::max(1.0, height - strip)};
-    canvas->Fill(area, {255, 255, 255});
-    PaintDrawing(*canvas, screens_.drawing(window_), area, scale);
-    double x = 0, y = 0, px = 0, py = 0;
-    if (screens_.Marker(window_, x, y) &&
-        MapToBox(screens_.drawing(window_).scale(), x, y, area, px, py)) {
-      Gdiplus::Pen ring(Gdiplus::Color(255, 0, 0, 0), static_cast<Gdiplus::REAL>(1.5 * scale));
-      const auto r = static_cast<Gdiplus::REAL>(5 * scale);
-      g.DrawEllipse(&ring, static_cast<Gdiplus::REAL>(px) - r, static_cast<Gdiplus::REAL>(py) - r,
-                    2 * r, 2 * r);
-    }
+    screens_.PaintWindow(*canvas, window_, area, scale);
   }
 
  private:

@@ -20,8 +20,16 @@ enum Command { kSave = 101, kCopy, kPrint };
 }  // namespace
 
 std::filesystem::path Win32PageShell::ChoosePictureFile(const std::filesystem::path& proposed) {
-  return AskSavePath(owner_, L"RESMI KAYDET",
-                     L"PNG RESMI (*.png)\0*.png\0SVG CIZIMI (*.svg)\0*.svg\0", L"png", proposed);
+  // The formats GDI+ and the program write: all but PDF, which comes from
+  // printing to "Microsoft Print to PDF".
+  std::wstring filter;
+  for (const PictureFormat& f : kPictureFormats) {
+    if (std::string(f.name) == "pdf") continue;
+    filter += Wide(std::string(f.description) + " (*." + f.name + ")") + L'\0' +
+              Wide(std::string("*.") + f.name) + L'\0';
+  }
+  return AskSavePath(owner_, L"RESMI KAYDET", filter.c_str(), Wide(kPictureFormats[0].name).c_str(),
+                     proposed);
 }
 
 void Win32PageShell::WritePage(const Page& page, const std::filesystem::path& path) {
