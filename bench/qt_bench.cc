@@ -14,7 +14,7 @@
 #include <fstream>
 
 #include "editor/editor_window.h"
-#include "screens/qt_screens.h"
+#include "qt/qt_screens.h"
 
 namespace {
 

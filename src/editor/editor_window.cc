@@ -36,13 +36,14 @@
 #include "base/format.h"
 #include "base/path_text.h"
 #include "check/findings.h"
+#include "qt/qt_screens.h"
 #include "run/batch.h"
 #include "run/run.h"
 #include "run/task_file.h"
 #include "screens/canvas.h"
 #include "screens/display_text.h"
-#include "screens/qt_screens.h"
 #include "screens/readout.h"
+#include "screens/window_screens.h"
 
 namespace tarvelonda {
 
@@ -92,10 +93,7 @@ class PreviewWidget : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     const auto canvas = QtPainterCanvas(p);
-    const TextMeasures m = canvas->Measures({"", 9});
-    const double strip = std::ceil(m.lineSpacing + 6);
-    canvas->Fill({0, 0, double(width()), strip}, {240, 240, 240});
-    canvas->Text(6, 3 + m.ascent, Bytes(readout), {"", 9}, {0, 0, 0});
+    const double strip = PaintStrip(*canvas, {Bytes(readout), {}}, width(), 1);
     Areas(strip);
     if (live_.loadsDrawing) PaintDrawing(*canvas, *live_.loadsDrawing, loadsArea_, 1);
     if (live_.curveDrawing) {
