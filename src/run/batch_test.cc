@@ -42,10 +42,11 @@ std::string InteractiveResult(const std::filesystem::path& task) {
 }
 
 TEST(BatchLine, ColumnsAndFailure) {
-  DistributionResult r;
-  r.totalLoad = 5235.004;
-  r.stationX.resize(41);
-  r.centreOfGravity = 58.7646;
+  TaskFigures r;
+  r.calculated = true;
+  r.total = 5235.004;
+  r.stations = 41;
+  r.curveCentre = 58.7646;
   r.passes = 3;
   EXPECT_EQ(BatchLine("/gemi/kalkis.tsk", &r),
             "TAMAM      5235.00    41      58.765       3 /gemi/kalkis.tsk");
