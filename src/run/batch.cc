@@ -10,10 +10,10 @@
 #include <system_error>
 #include <thread>
 
+#include "base/figures.h"
 #include "base/format.h"
 #include "base/output_file.h"
 #include "base/path_text.h"
-#include "report/figures.h"
 #include "run/csv.h"
 #include "run/run.h"
 #include "run/task_paths.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/figures.h"
 #include "base/spreadsheet.h"
-#include "report/figures.h"
 #include "screens/picture_screens.h"
 
 namespace tarvelonda {

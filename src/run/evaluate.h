@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/figures.h"
 #include "base/finding.h"
 #include "base/task_data.h"
 #include "calc/distribution.h"
-#include "report/figures.h"
 
 namespace tarvelonda {
 

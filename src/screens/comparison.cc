@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <tuple>
 
+#include "base/figures.h"
 #include "base/format.h"
 #include "base/path_text.h"
-#include "report/figures.h"
 #include "screens/display_text.h"
 
 namespace tarvelonda {
