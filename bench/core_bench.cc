@@ -9,8 +9,8 @@
 #include "calc/distribution.h"
 #include "editor/live_result.h"
 #include "report/result_file.h"
-#include "run/task_file.h"
-#include "run/task_form.h"
+#include "task/task_file.h"
+#include "task/task_form.h"
 #include "strength/strength.h"
 
 namespace tarvelonda {

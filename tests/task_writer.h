@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/task_data.h"
+#include "task/task_data.h"
 
 namespace tarvelonda {
 

@@ -14,6 +14,7 @@
 #include "screens/canvas.h"
 #include "screens/picture_formats.h"
 #include "screens/picture_screens.h"
+#include "task/output_guard.h"
 
 namespace {
 

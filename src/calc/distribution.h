@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "base/task_data.h"
+#include "task/task_data.h"
 
 namespace tarvelonda {
 

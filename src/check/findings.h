@@ -9,7 +9,7 @@
 
 #include "base/error.h"
 #include "base/finding.h"
-#include "base/task_data.h"
+#include "task/task_data.h"
 #include "calc/distribution.h"
 
 namespace tarvelonda {

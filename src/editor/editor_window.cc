@@ -39,7 +39,7 @@
 #include "qt/qt_screens.h"
 #include "run/batch.h"
 #include "run/run.h"
-#include "run/task_file.h"
+#include "task/task_file.h"
 #include "screens/canvas.h"
 #include "screens/display_text.h"
 #include "screens/readout.h"

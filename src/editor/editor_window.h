@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "editor/live_result.h"
-#include "run/task_form.h"
+#include "task/task_form.h"
 
 class QFileSystemWatcher;
 class QLabel;

@@ -19,7 +19,7 @@
 #include <QTimer>
 
 #include "base/error.h"
-#include "run/task_file.h"
+#include "task/task_file.h"
 #include "task_writer.h"
 
 namespace tarvelonda {

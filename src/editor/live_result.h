@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/finding.h"
-#include "base/task_data.h"
+#include "task/task_data.h"
 #include "calc/distribution.h"
 #include "screens/drawing.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "base/task_data.h"
+#include "task/task_data.h"
 #include "calc/distribution.h"
 
 namespace tarvelonda {

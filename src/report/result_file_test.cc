@@ -7,7 +7,7 @@
 #endif
 
 #include "base/error.h"
-#include "run/task_file.h"
+#include "task/task_file.h"
 #include "task_writer.h"
 
 namespace tarvelonda {

@@ -19,6 +19,7 @@
 #include "run/task_paths.h"
 #include "screens/enter_screens.h"
 #include "screens/picture_screens.h"
+#include "task/output_guard.h"
 
 namespace tarvelonda {
 

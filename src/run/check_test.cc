@@ -8,7 +8,7 @@
 
 #include "base/error.h"
 #include "check/findings.h"
-#include "run/task_file.h"
+#include "task/task_file.h"
 #include "task_writer.h"
 
 namespace tarvelonda {

@@ -9,7 +9,7 @@
 
 #include "base/error.h"
 #include "check/findings.h"
-#include "run/task_file.h"
+#include "task/task_file.h"
 
 namespace tarvelonda {
 

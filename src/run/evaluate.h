@@ -12,8 +12,8 @@
 
 #include "base/figures.h"
 #include "base/finding.h"
-#include "base/task_data.h"
 #include "calc/distribution.h"
+#include "task/task_data.h"
 
 namespace tarvelonda {
 

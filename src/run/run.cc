@@ -8,6 +8,7 @@
 #include "report/result_file.h"
 #include "screens/graph.h"
 #include "screens/input_check.h"
+#include "task/output_guard.h"
 
 namespace tarvelonda {
 

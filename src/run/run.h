@@ -9,6 +9,7 @@
 #include "run/evaluate.h"
 #include "run/task_paths.h"
 #include "screens/screens.h"
+#include "task/output_guard.h"
 
 namespace tarvelonda {
 

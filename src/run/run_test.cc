@@ -5,8 +5,8 @@
 #include <map>
 
 #include "report/result_file.h"
-#include "run/task_file.h"
 #include "screens/recording_screens.h"
+#include "task/task_file.h"
 #include "task_writer.h"
 
 namespace tarvelonda {

@@ -9,8 +9,9 @@
 #include "base/path_text.h"
 #include "report/strength_report.h"
 #include "run/csv.h"
-#include "run/task_file.h"
 #include "run/task_paths.h"
+#include "task/output_guard.h"
+#include "task/task_file.h"
 
 #ifndef TARVELONDA_VERSION
 #define TARVELONDA_VERSION "0"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/finding.h"
-#include "base/task_data.h"
+#include "task/task_data.h"
 #include "screens/screens.h"
 
 namespace tarvelonda {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/finding.h"
-#include "base/task_data.h"
+#include "task/task_data.h"
 #include "screens/drawing.h"
 
 namespace tarvelonda {

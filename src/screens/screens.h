@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/finding.h"
-#include "base/task_data.h"
+#include "task/task_data.h"
 
 namespace tarvelonda {
 

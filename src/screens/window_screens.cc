@@ -8,6 +8,7 @@
 #include "base/path_text.h"
 #include "screens/display_text.h"
 #include "screens/picture_formats.h"
+#include "task/output_guard.h"
 
 namespace tarvelonda {
 

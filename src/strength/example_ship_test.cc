@@ -8,7 +8,7 @@
 #include "base/format.h"
 #include "run/csv.h"
 #include "run/strength_run.h"
-#include "run/task_file.h"
+#include "task/task_file.h"
 #include "strength/ship_file.h"
 #include "strength/strength.h"
 #include "task_writer.h"

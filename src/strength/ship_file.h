@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/task_data.h"
+#include "task/task_data.h"
 
 namespace tarvelonda {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/task_data.h"
+#include "task/task_data.h"
 #include "strength/ship_file.h"
 
 namespace tarvelonda {

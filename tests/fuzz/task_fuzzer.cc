@@ -14,7 +14,7 @@
 #include "calc/distribution.h"
 #include "check/findings.h"
 #include "report/result_file.h"
-#include "run/task_file.h"
+#include "task/task_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tarvelonda;

@@ -1,4 +1,4 @@
-#include "run/task_file.h"
+#include "task/task_file.h"
 
 #include <cmath>
 #include <cstdint>

@@ -8,8 +8,8 @@
 #include "base/error.h"
 #include "check/findings.h"
 #include "run/run.h"
-#include "run/task_file.h"
 #include "screens/recording_screens.h"
+#include "task/task_file.h"
 #include "task_writer.h"
 
 namespace tarvelonda {

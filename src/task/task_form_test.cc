@@ -1,4 +1,4 @@
-#include "run/task_form.h"
+#include "task/task_form.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <random>
 
 #include "base/error.h"
-#include "run/task_file.h"
+#include "task/task_file.h"
 #include "task_writer.h"
 
 namespace tarvelonda {

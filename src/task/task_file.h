@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/task_data.h"
+#include "task/task_data.h"
 
 namespace tarvelonda {
 
