@@ -9,9 +9,9 @@
 #include "calc/distribution.h"
 #include "editor/live_result.h"
 #include "report/result_file.h"
+#include "strength/strength.h"
 #include "task/task_file.h"
 #include "task/task_form.h"
-#include "strength/strength.h"
 
 namespace tarvelonda {
 namespace {
