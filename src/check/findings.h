@@ -9,8 +9,8 @@
 
 #include "base/error.h"
 #include "base/finding.h"
-#include "task/task_data.h"
 #include "calc/distribution.h"
+#include "task/task_data.h"
 
 namespace tarvelonda {
 
