@@ -2,13 +2,14 @@
 // painted at a window's size and as a full-resolution picture. Target:
 // under a second. And the editor on a full-size task (2000 loads, 2000
 // stations): from a changed cell to its live result on screen. Target:
-// under 100 ms.
+// 16 ms (one display frame).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTest>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,22 @@
 #include "screens/qt_screens.h"
 
 namespace {
+
+// Notes a paint of the watched widget that shows the newest result.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(const tarvelonda::EditorWindow& editor) : editor_(editor) {}
+  bool painted = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && editor_.shown() && !editor_.calculating()) painted = true;
+    return false;
+  }
+
+ private:
+  const tarvelonda::EditorWindow& editor_;
+};
 
 std::vector<tarvelonda::Condition> TwentyConditions() {
   std::vector<tarvelonda::Condition> conditions;
@@ -49,7 +66,13 @@ void BM_DrawComparisonPicture20(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawComparisonPicture20)->Unit(benchmark::kMillisecond);
 
+// A weight typed into the table of a full-size task as a user types it:
+// the cell chosen, F2, the digits, Enter; then until the result of the
+// new form is shown and the preview and the totals are painted again.
+// Everything the user waits for is in it: the table and its model
+// updated, the result calculated off the interface thread, the repaint.
 void BM_EditorKeystrokeToResult(benchmark::State& state) {
+  const int loads = static_cast<int>(state.range(0));
   const auto path = std::filesystem::temp_directory_path() / "tarvelonda_editor_bench.tsk";
   {
     std::ofstream out(path, std::ios::binary);
@@ -58,26 +81,44 @@ void BM_EditorKeystrokeToResult(benchmark::State& state) {
     for (int i = 15; i <= 23; ++i) out << "ACIKLAMA\r\n";
     out << "0,200,2000\r\n";
     for (int i = 25; i <= 28; ++i) out << "ACIKLAMA\r\n";
-    out << "2000\r\n";
+    out << loads << "\r\n";
     for (int i = 30; i <= 37; ++i) out << "TABLO\r\n";
-    for (int k = 1; k <= 2000; ++k) out << "0,200," << k << ",AMBAR " << k << "\r\n";
+    for (int k = 1; k <= loads; ++k) out << "0,200," << k << ",AMBAR " << k << "\r\n";
   }
   tarvelonda::EditorWindow editor(path);
+  editor.show();
+  if (!QTest::qWaitForWindowExposed(&editor)) {
+    state.SkipWithError("the editor's window was not shown");
+    return;
+  }
+  QWidget* preview = editor.findChild<QWidget*>("preview");
+  if (!preview) {
+    state.SkipWithError("no preview");
+    return;
+  }
+  PaintWatch watch(editor);
+  preview->installEventFilter(&watch);
+  // Until the result of the form as it stands is shown and painted.
   auto settle = [&] {
-    while (!editor.shown() || editor.calculating()) {
-      QApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
+    while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   };
   settle();
+  QAbstractItemView& table = editor.table();
   int weight = 1;
   for (auto _ : state) {
-    // A weight typed into the table, as the cell editor commits it.
-    editor.table().item(7, 4)->setText(QString::number(1000 + weight++));
+    watch.painted = false;
+    table.setFocus();
+    table.setCurrentIndex(table.model()->index(7, 4));
+    QTest::keyClick(&table, Qt::Key_F2);
+    QWidget* field = QApplication::focusWidget();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::number(1000 + weight++));
+    QTest::keyClick(field, Qt::Key_Return);
     settle();
   }
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_EditorKeystrokeToResult)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorKeystrokeToResult)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -22,7 +22,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUndoCommand>
@@ -47,7 +47,6 @@ namespace tarvelonda {
 
 namespace {
 
-enum Column { kNumber, kStart, kEnd, kLength, kWeight, kIntensity, kDescription, kColumns };
 constexpr int kFieldRow = -1;  // the fields above the table, in invalid_
 enum Field { kTitleField, kStartField, kEndField, kStationField };
 
@@ -236,7 +235,7 @@ EditorWindow::EditorWindow(const std::filesystem::path& path) : path_(path) {
   UpdateTitle();
   resize(1200, 720);
   // The table is where the work is: the keys go there first.
-  table_->setCurrentCell(0, kStart);
+  SetCurrentCell(0, kStart);
   table_->setFocus();
 }
 
@@ -259,33 +258,33 @@ void EditorWindow::BuildWidgets() {
   for (QLineEdit* f : {title_, start_, end_, stations_}) {
     connect(f, &QLineEdit::editingFinished, this, [this, f] { FieldEdited(f); });
   }
-  table_ = new QTableWidget(0, kColumns);
-  table_->setHorizontalHeaderLabels({"NO", "BASLANGIC (m)", "BITIS (m)", "UZUNLUK (m)",
-                                     "AGIRLIK (t)", "YOGUNLUK (t/m)", "ACIKLAMA"});
-  for (int c = 0; c < kDescription; ++c) {
-    table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-  }
-  table_->horizontalHeader()->setSectionResizeMode(kDescription, QHeaderView::Stretch);
+  table_ = new QTableView;
+  model_ =
+      new LoadTableModel(form_.task.loads, invalid_,
+                         [this](int r, int c, const QString& text) { CellEdited(r, c, text); });
+  model_->setParent(this);
+  table_->setModel(model_);
+  SizeLoadColumns(*table_);
   table_->verticalHeader()->hide();
   table_->setSelectionBehavior(QAbstractItemView::SelectItems);
-  connect(table_, &QTableWidget::cellChanged, this, [this](int r, int c) { CellEdited(r, c); });
   findings_ = new QListWidget;
   connect(findings_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     const int row = item->data(Qt::UserRole).toInt();
     const int column = item->data(Qt::UserRole + 1).toInt();
     if (row >= 0) {
-      table_->setCurrentCell(row, column);
+      SetCurrentCell(row, column);
       table_->setFocus();
     } else if (column == kTitleField) {
       title_->setFocus();
     } else {
-      (column == kStationField ? stations_ : column == kEndField ? end_ : start_)->setFocus();
+      FieldOf(column)->setFocus();
     }
   });
   connect(findings_, &QListWidget::itemClicked, findings_, &QListWidget::itemActivated);
   summary_ = new QLabel;
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   preview_ = new PreviewWidget;
+  preview_->setObjectName("preview");  // found by the benchmark
   auto* right = new QSplitter(Qt::Vertical);
   right->addWidget(preview_);
   right->addWidget(summary_);
@@ -349,8 +348,13 @@ void EditorWindow::UpdateTitle() {
 }
 
 void EditorWindow::SetForm(const TaskForm& form) {
+  // The table is told only what differs from the form it showed.
+  const std::vector<LoadItem> before = std::move(form_.task.loads);
+  const auto typed = std::move(invalid_);
   form_ = form;
   invalid_.clear();
+  model_->LoadsChanged(before);
+  for (const auto& [cell, text] : typed) model_->CellChanged(cell.first, cell.second);
   Refresh();
 }
 
@@ -380,41 +384,13 @@ void EditorWindow::Refresh() {
                                 : stations_)
         ->setText(text);
   }
-  FillTable();
   filling_ = false;
   Mark();
   Evaluate();
 }
 
-void EditorWindow::FillTable() {
-  const auto& loads = form_.task.loads;
-  table_->setRowCount(static_cast<int>(loads.size()));
-  for (int i = 0; i < static_cast<int>(loads.size()); ++i) {
-    const LoadItem& l = loads[static_cast<size_t>(i)];
-    const double length = l.end - l.start;
-    const QString texts[kColumns] = {
-        QString::number(i + 1),
-        Number(l.start),
-        Number(l.end),
-        QString::number(length, 'f', 3),
-        Number(l.weight),
-        length != 0 ? QString::number(l.weight / std::fabs(length), 'f', 3) : QString("-"),
-        ScreenText(l.description)};
-    for (int c = 0; c < kColumns; ++c) {
-      auto* item = new QTableWidgetItem(texts[c]);
-      if (c == kNumber || c == kLength || c == kIntensity) {
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        item->setForeground(QColor(90, 90, 90));
-      }
-      if (auto found = invalid_.find({i, c}); found != invalid_.end()) item->setText(found->second);
-      table_->setItem(i, c, item);
-    }
-  }
-}
-
-void EditorWindow::CellEdited(int row, int column) {
-  if (filling_ || row < 0 || row >= static_cast<int>(form_.task.loads.size())) return;
-  const QString text = table_->item(row, column)->text();
+void EditorWindow::CellEdited(int row, int column, const QString& text) {
+  if (row < 0 || row >= static_cast<int>(form_.task.loads.size())) return;
   LoadItem load = form_.task.loads[static_cast<size_t>(row)];
   if (column == kDescription) {
     load.description = Bytes(text);
@@ -422,13 +398,18 @@ void EditorWindow::CellEdited(int row, int column) {
     double value = 0;
     if (!ParseEditorNumber(Bytes(text), value)) {
       invalid_[{row, column}] = text;
+      model_->CellChanged(row, column);
       Mark();
       return;
     }
-    invalid_.erase({row, column});
     (column == kStart ? load.start : column == kEnd ? load.end : load.weight) = value;
   }
+  // A cell that did not read and now does: its own text again, unmarked,
+  // even when its value is the one the form holds.
+  const bool typed = invalid_.erase({row, column}) > 0;
+  if (typed) model_->CellChanged(row, column);
   Apply("HUCRE", [&](TaskForm& f) { SetLoad(f, static_cast<size_t>(row), load); });
+  if (typed) Mark();
 }
 
 void EditorWindow::FieldEdited(QLineEdit* field) {
@@ -456,46 +437,24 @@ void EditorWindow::FieldEdited(QLineEdit* field) {
   Mark();
 }
 
-void EditorWindow::ClearMarks() {
-  for (QLineEdit* f : {title_, start_, end_, stations_}) {
-    f->setStyleSheet({});
-    f->setToolTip({});
-  }
-  for (int r = 0; r < table_->rowCount(); ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      if (QTableWidgetItem* item = table_->item(r, c)) {
-        item->setBackground(QBrush());
-        item->setToolTip({});
-      }
-    }
-  }
+QLineEdit* EditorWindow::FieldOf(int which) const {
+  return which == kTitleField   ? title_
+         : which == kStartField ? start_
+         : which == kEndField   ? end_
+                                : stations_;
 }
 
 void EditorWindow::Mark() {
-  // Clear, then mark from the live result and the texts that do not read;
-  // marking is no edit.
-  const QSignalBlocker quiet(table_);
-  ClearMarks();
-  findings_->clear();
+  // From the live result and the texts that do not read; marking is no
+  // edit. The marks are gathered first, and only those that differ from
+  // the ones shown are shown anew.
+  std::map<TableCell, CellMark> cells;
+  std::map<int, CellMark> fields;
+  std::vector<Listed> listed;
   auto markCell = [&](int row, int column, const QString& why, bool error) {
     const QColor colour = error ? QColor(255, 200, 200) : QColor(255, 235, 180);
-    if (row >= 0) {
-      if (QTableWidgetItem* item = table_->item(row, column)) {
-        item->setBackground(colour);
-        item->setToolTip(why);
-      }
-    } else {
-      QLineEdit* f = column == kTitleField   ? title_
-                     : column == kStartField ? start_
-                     : column == kEndField   ? end_
-                                             : stations_;
-      f->setStyleSheet(QString("background: %1").arg(colour.name()));
-      f->setToolTip(why);
-    }
-    auto* item = new QListWidgetItem(why, findings_);
-    item->setForeground(error ? QColor(160, 0, 0) : QColor(130, 80, 0));
-    item->setData(Qt::UserRole, row);
-    item->setData(Qt::UserRole + 1, column);
+    (row >= 0 ? cells[{row, column}] : fields[column]) = {colour, why};
+    listed.push_back({why, row, column, error});
   };
   for (const auto& [cell, text] : invalid_) {
     markCell(cell.first, cell.second,
@@ -503,7 +462,6 @@ void EditorWindow::Mark() {
                  "SAYI DEGIL: '" + text + "'",
              true);
   }
-  if (!shown_) return;
   auto place = [&](int line, const std::vector<int>& loads, int& row, int& column) {
     row = kFieldRow;
     column = kTitleField;
@@ -520,7 +478,7 @@ void EditorWindow::Mark() {
     }
   };
   int row = 0, column = 0;
-  if (!shown_->failure.empty()) {
+  if (shown_ && !shown_->failure.empty()) {
     place(shown_->failureLine, {}, row, column);
     if (shown_->failureLine == kRangeLine) {
       // The field the reader names.
@@ -532,15 +490,43 @@ void EditorWindow::Mark() {
     markCell(row, column,
              ScreenText(LevelWord(Level::kError) + std::string(": ") + shown_->failure), true);
   }
-  for (const Finding& f : shown_->findings) {
+  for (const Finding& f : shown_ ? shown_->findings : std::vector<Finding>{}) {
     place(f.line, f.loads, row, column);
     for (size_t k = 1; k < f.loads.size(); ++k) {
-      if (QTableWidgetItem* item = table_->item(f.loads[k], kStart)) {
-        item->setBackground(QColor(255, 235, 180));
-      }
+      cells[{f.loads[k], kStart}].colour = QColor(255, 235, 180);
     }
     markCell(row, column, ScreenText(FindingText(f)), f.level == Level::kError);
   }
+  ShowMarks(std::move(cells), fields, std::move(listed));
+}
+
+void EditorWindow::ShowMarks(std::map<TableCell, CellMark> cells,
+                             const std::map<int, CellMark>& fields, std::vector<Listed> listed) {
+  model_->SetMarks(std::move(cells));
+  for (int which : {kTitleField, kStartField, kEndField, kStationField}) {
+    const auto mark = fields.find(which);
+    const bool marked = mark != fields.end();
+    const QString sheet = marked ? "background: " + mark->second.colour.name() : QString();
+    const QString why = marked ? mark->second.why : QString();
+    // A style sheet set anew restyles the field, even when it is the same.
+    QLineEdit* field = FieldOf(which);
+    if (field->styleSheet() != sheet) field->setStyleSheet(sheet);
+    if (field->toolTip() != why) field->setToolTip(why);
+  }
+  // The list is laid out anew for each item that changes: only those.
+  const int count = static_cast<int>(listed.size());
+  for (int i = 0; i < count; ++i) {
+    const Listed& l = listed[static_cast<size_t>(i)];
+    if (i < static_cast<int>(listed_.size()) && listed_[static_cast<size_t>(i)] == l) continue;
+    QListWidgetItem* item = i < findings_->count() ? findings_->item(i) : new QListWidgetItem;
+    item->setText(l.why);
+    item->setForeground(l.error ? QColor(160, 0, 0) : QColor(130, 80, 0));
+    item->setData(Qt::UserRole, l.row);
+    item->setData(Qt::UserRole + 1, l.column);
+    if (!item->listWidget()) findings_->addItem(item);
+  }
+  while (findings_->count() > count) delete findings_->takeItem(count);
+  listed_ = std::move(listed);
 }
 
 void EditorWindow::Evaluate() {
@@ -594,27 +580,32 @@ void EditorWindow::ShowResult(const LiveResult& live, unsigned generation) {
 
 std::vector<int> EditorWindow::SelectedRows() const {
   std::vector<int> rows;
-  for (const QTableWidgetSelectionRange& r : table_->selectedRanges()) {
-    for (int row = r.topRow(); row <= r.bottomRow(); ++row) rows.push_back(row);
+  for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) {
+    rows.push_back(index.row());
   }
-  if (rows.empty() && table_->currentRow() >= 0) rows.push_back(table_->currentRow());
+  if (rows.empty() && CurrentRow() >= 0) rows.push_back(CurrentRow());
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
 }
 
+int EditorWindow::CurrentRow() const { return table_->currentIndex().row(); }
+
+void EditorWindow::SetCurrentCell(int row, int column) {
+  table_->setCurrentIndex(model_->index(row, column));
+}
+
 void EditorWindow::InsertRow() {
-  const int at = table_->currentRow() + 1;
+  const int at = CurrentRow() + 1;
   const LoadItem fresh{form_.task.rangeStart, form_.task.rangeEnd, 0, "", 0};
   Apply("SATIR EKLE", [&](TaskForm& f) { InsertLoad(f, static_cast<size_t>(at), fresh); });
-  table_->setCurrentCell(at, kStart);
+  SetCurrentCell(at, kStart);
 }
 
 void EditorWindow::DeleteRows() {
   if (!table_->hasFocus()) return;
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
-  invalid_.clear();
   Apply("SATIR SIL", [&](TaskForm& f) {
     for (auto r = rows.rbegin(); r != rows.rend(); ++r) RemoveLoad(f, static_cast<size_t>(*r));
   });
@@ -630,12 +621,12 @@ void EditorWindow::DuplicateRows() {
 }
 
 void EditorWindow::MoveRows(int step) {
-  const int row = table_->currentRow();
+  const int row = CurrentRow();
   const int to = row + step;
-  if (row < 0 || to < 0 || to >= table_->rowCount()) return;
+  if (row < 0 || to < 0 || to >= model_->rowCount()) return;
   Apply("SATIR TASI",
         [&](TaskForm& f) { MoveLoad(f, static_cast<size_t>(row), static_cast<size_t>(to)); });
-  table_->setCurrentCell(to, std::max(table_->currentColumn(), 0));
+  SetCurrentCell(to, std::max(table_->currentIndex().column(), 0));
 }
 
 void EditorWindow::CopyRows() {
@@ -664,7 +655,7 @@ void EditorWindow::PasteRows() {
     QMessageBox::warning(this, "YAPISTIRILAMADI", ScreenText(e.what()));
     return;
   }
-  const size_t at = static_cast<size_t>(table_->currentRow() + 1);
+  const size_t at = static_cast<size_t>(CurrentRow() + 1);
   Apply("YAPISTIR", [&](TaskForm& f) {
     for (size_t i = 0; i < loads.size(); ++i) InsertLoad(f, at + i, loads[i]);
   });

@@ -10,13 +10,14 @@
 #include <optional>
 
 #include "editor/live_result.h"
+#include "editor/load_table.h"
 #include "run/task_form.h"
 
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QTableWidget;
+class QTableView;
 
 namespace tarvelonda {
 
@@ -42,7 +43,7 @@ class EditorWindow : public QMainWindow {
   explicit EditorWindow(const std::filesystem::path& path);
 
   const TaskForm& form() const { return form_; }
-  QTableWidget& table() { return *table_; }
+  QTableView& table() { return *table_; }
   QLineEdit& titleField() { return *title_; }
   QLabel& summary() { return *summary_; }
   QListWidget& findingList() { return *findings_; }
@@ -64,14 +65,24 @@ class EditorWindow : public QMainWindow {
   void BuildActions();
   void Apply(const QString& what, const std::function<void(TaskForm&)>& edit);
   void Refresh();
-  void FillTable();
-  void CellEdited(int row, int column);
+  void CellEdited(int row, int column, const QString& text);
   void FieldEdited(QLineEdit* field);
-  void ClearMarks();
+  // A slip as the findings list shows it, and the cell it leads to.
+  struct Listed {
+    QString why;
+    int row = 0, column = 0;
+    bool error = false;
+    bool operator==(const Listed&) const = default;
+  };
+  QLineEdit* FieldOf(int which) const;
   void Mark();
+  void ShowMarks(std::map<TableCell, CellMark> cells, const std::map<int, CellMark>& fields,
+                 std::vector<Listed> listed);
   void Evaluate();
   void ShowResult(const LiveResult& live, unsigned generation);
   std::vector<int> SelectedRows() const;
+  int CurrentRow() const;
+  void SetCurrentCell(int row, int column);
   void InsertRow();
   void DeleteRows();
   void DuplicateRows();
@@ -90,12 +101,14 @@ class EditorWindow : public QMainWindow {
   // Cells whose text does not read, by (row, column); row -1 for the
   // fields above the table.
   std::map<std::pair<int, int>, QString> invalid_;
+  std::vector<Listed> listed_;  // as the findings list shows them
   std::optional<LiveResult> shown_;
   unsigned generation_ = 0;
   bool evaluating_ = false, pending_ = false, filling_ = false;
 
   QLineEdit *title_ = nullptr, *start_ = nullptr, *end_ = nullptr, *stations_ = nullptr;
-  QTableWidget* table_ = nullptr;
+  QTableView* table_ = nullptr;
+  LoadTableModel* model_ = nullptr;
   QListWidget* findings_ = nullptr;
   QLabel* summary_ = nullptr;
   PreviewWidget* preview_ = nullptr;

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -35,11 +35,16 @@ void WaitForResult(EditorWindow& editor) {
   ADD_FAILURE() << "no live result within 10 s";
 }
 
+// What the table shows in a cell, in the given role.
+QVariant Cell(EditorWindow& editor, int row, int column, int role) {
+  return editor.table().model()->index(row, column).data(role);
+}
+
 // Types into a cell as a user does: select it, type, Enter.
 void TypeInto(EditorWindow& editor, int row, int column, const QString& text) {
-  QTableWidget& table = editor.table();
+  QTableView& table = editor.table();
   table.setFocus();
-  table.setCurrentCell(row, column);
+  table.setCurrentIndex(table.model()->index(row, column));
   QTest::keyClick(&table, Qt::Key_F2);
   QWidget* field = QApplication::focusWidget();
   ASSERT_NE(field, &table) << "no cell editor";
@@ -81,7 +86,8 @@ TEST(Editor, TypingUpdatesTheLiveResultAndMarksSlips) {
   // reported by the live check.
   TypeInto(editor, 0, 2, "-5");
   WaitForResult(editor);
-  EXPECT_NE(editor.table().item(0, 1)->background().color(), QColor(Qt::white));
+  const QColor marked = Cell(editor, 0, 1, Qt::BackgroundRole).value<QColor>();
+  EXPECT_TRUE(marked.isValid() && marked != QColor(Qt::white));
   EXPECT_TRUE(Findings(editor).contains("UYARI")) << Findings(editor).toStdString();
 
   // A station count the reader refuses: marked on its field, the message
@@ -111,7 +117,8 @@ TEST(Editor, TypingUpdatesTheLiveResultAndMarksSlips) {
   TypeInto(editor, 1, 1, "yirmi");
   EXPECT_EQ(FormBytes(editor.form()), before);
   EXPECT_TRUE(Findings(editor).contains("SAYI DEGIL")) << Findings(editor).toStdString();
-  EXPECT_EQ(editor.table().item(1, 1)->toolTip(), "YUK 2: SAYI DEGIL: 'yirmi'");
+  EXPECT_EQ(Cell(editor, 1, 1, Qt::ToolTipRole).toString(), "YUK 2: SAYI DEGIL: 'yirmi'");
+  EXPECT_EQ(Cell(editor, 1, 1, Qt::DisplayRole).toString(), "yirmi");
 }
 
 TEST(Editor, UndoRedoAndPasteFromASpreadsheet) {
@@ -126,7 +133,7 @@ TEST(Editor, UndoRedoAndPasteFromASpreadsheet) {
   WaitForResult(editor);
 
   editor.table().setFocus();
-  editor.table().setCurrentCell(0, 1);
+  editor.table().setCurrentIndex(editor.table().model()->index(0, 1));
   QApplication::clipboard()->setText("5\t12,25\t30\tTANK 3\r\n20\t30\t12.5\t\"GUVERTE\"\r\n");
   QTest::keyClick(&editor.table(), Qt::Key_V, Qt::ControlModifier);
   QApplication::processEvents();
