@@ -13,8 +13,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "editor/editor_window.h"
+#include "editor/preview.h"
 #include "screens/qt_screens.h"
 
 namespace {
@@ -66,25 +68,38 @@ void BM_DrawComparisonPicture20(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawComparisonPicture20)->Unit(benchmark::kMillisecond);
 
+// A task of 2000 stations and `loads` loads, each over the whole range.
+std::string TaskText(int loads) {
+  std::ostringstream out;
+  for (int i = 1; i <= 13; ++i) out << "BASLIK\r\n";
+  out << "TAM BOY GOREV\r\n";
+  for (int i = 15; i <= 23; ++i) out << "ACIKLAMA\r\n";
+  out << "0,200,2000\r\n";
+  for (int i = 25; i <= 28; ++i) out << "ACIKLAMA\r\n";
+  out << loads << "\r\n";
+  for (int i = 30; i <= 37; ++i) out << "TABLO\r\n";
+  for (int k = 1; k <= loads; ++k) out << "0,200," << k << ",AMBAR " << k << "\r\n";
+  return out.str();
+}
+
+// The editor's preview of a full-size task painted at the window's size,
+// off the interface thread where the editor paints it.
+void BM_EditorPreviewPaint(benchmark::State& state) {
+  const tarvelonda::LiveResult live = tarvelonda::EvaluateForm(TaskText(2000), true);
+  const tarvelonda::PreviewFrame frame{
+      QSize(440, 380), 1, 96, 96, QApplication::font().family(), 9};
+  for (auto _ : state) benchmark::DoNotOptimize(tarvelonda::PaintPreview(live, frame));
+}
+BENCHMARK(BM_EditorPreviewPaint)->Unit(benchmark::kMillisecond);
+
 // A weight typed into the table of a full-size task as a user types it:
 // the cell chosen, F2, the digits, Enter; then until the result of the
 // new form is shown and the preview and the totals are painted again.
 // Everything the user waits for is in it: the table and its model
 // updated, the result calculated off the interface thread, the repaint.
 void BM_EditorKeystrokeToResult(benchmark::State& state) {
-  const int loads = static_cast<int>(state.range(0));
   const auto path = std::filesystem::temp_directory_path() / "tarvelonda_editor_bench.tsk";
-  {
-    std::ofstream out(path, std::ios::binary);
-    for (int i = 1; i <= 13; ++i) out << "BASLIK\r\n";
-    out << "TAM BOY GOREV\r\n";
-    for (int i = 15; i <= 23; ++i) out << "ACIKLAMA\r\n";
-    out << "0,200,2000\r\n";
-    for (int i = 25; i <= 28; ++i) out << "ACIKLAMA\r\n";
-    out << loads << "\r\n";
-    for (int i = 30; i <= 37; ++i) out << "TABLO\r\n";
-    for (int k = 1; k <= loads; ++k) out << "0,200," << k << ",AMBAR " << k << "\r\n";
-  }
+  std::ofstream(path, std::ios::binary) << TaskText(static_cast<int>(state.range(0)));
   tarvelonda::EditorWindow editor(path);
   editor.show();
   if (!QTest::qWaitForWindowExposed(&editor)) {

@@ -15,8 +15,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -35,13 +33,13 @@
 #include "base/error.h"
 #include "base/format.h"
 #include "base/path_text.h"
+#include "editor/preview.h"
 #include "run/batch.h"
 #include "run/run.h"
 #include "run/task_file.h"
 #include "screens/canvas.h"
 #include "screens/display_text.h"
 #include "screens/qt_screens.h"
-#include "screens/readout.h"
 
 namespace tarvelonda {
 
@@ -69,80 +67,6 @@ class FormCommand : public QUndoCommand {
 };
 
 }  // namespace
-
-// The two windows of a run in one: the loads as the input check draws
-// them above, the corrected curve below, each painted from the drawing a
-// run makes, with the same readout under the pointer as the windows have.
-class PreviewWidget : public QWidget {
- public:
-  PreviewWidget() {
-    setMouseTracking(true);
-    setMinimumSize(320, 240);
-  }
-  void Show(const LiveResult& live) {
-    live_ = live;
-    update();
-  }
-  QString readout;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    const auto canvas = QtPainterCanvas(p);
-    const TextMeasures m = canvas->Measures({"", 9});
-    const double strip = std::ceil(m.lineSpacing + 6);
-    canvas->Fill({0, 0, double(width()), strip}, {240, 240, 240});
-    canvas->Text(6, 3 + m.ascent, Bytes(readout), {"", 9}, {0, 0, 0});
-    Areas(strip);
-    if (live_.loadsDrawing) PaintDrawing(*canvas, *live_.loadsDrawing, loadsArea_, 1);
-    if (live_.curveDrawing) {
-      PaintDrawing(*canvas, *live_.curveDrawing, curveArea_, 1);
-    } else {
-      // Where the curve would be: why there is none.
-      p.setPen(QColor(192, 0, 0));
-      p.drawText(QRectF(curveArea_.left + 10, curveArea_.top + 10, curveArea_.width - 20,
-                        curveArea_.height - 20),
-                 Qt::AlignCenter | Qt::TextWordWrap,
-                 ScreenText(live_.failure.empty() ? "HESAP YOK" : live_.failure));
-    }
-    p.setPen(QColor(200, 200, 200));
-    p.drawLine(QPointF(0, curveArea_.top), QPointF(width(), curveArea_.top));
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    readout = PointerReadout(e->position().x(), e->position().y());
-    update();
-  }
-  void leaveEvent(QEvent*) override {
-    readout.clear();
-    update();
-  }
-
- private:
-  void Areas(double strip) {
-    const double rest = std::max(1.0, height() - strip);
-    loadsArea_ = {0, strip, double(width()), rest * 0.45};
-    curveArea_ = {0, strip + rest * 0.45, double(width()), rest * 0.55};
-  }
-  QString PointerReadout(double px, double py) const {
-    const bool inLoads = py < curveArea_.top;
-    const Box& area = inLoads ? loadsArea_ : curveArea_;
-    const auto& drawing = inLoads ? live_.loadsDrawing : live_.curveDrawing;
-    if (!drawing) return {};
-    static const std::vector<double> none;
-    const bool curve = !inLoads && live_.result;
-    int j = -1;
-    std::string text =
-        PointerReading(drawing->scale(), px - area.left, py - area.top, area.width, area.height,
-                       curve ? live_.result->stationX : none, curve ? live_.result->stationQ : none,
-                       inLoads ? live_.task.loads : std::vector<LoadItem>{}, j);
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return ScreenText(text);
-  }
-
-  LiveResult live_;
-  Box loadsArea_, curveArea_;
-};
 
 bool ParseEditorNumber(const std::string& text, double& value) {
   std::string t = text;
@@ -539,30 +463,35 @@ void EditorWindow::Evaluate() {
   evaluating_ = true;
   pending_ = false;
   const unsigned generation = ++generation_;
-  const std::string bytes = FormBytes(form_);
+  std::string bytes = FormBytes(form_);
+  const PreviewFrame frame = preview_->Frame();
   // The worker touches nothing of the window: its result goes back through
-  // the application object, and only there is the window looked for.
+  // the application object, and only there is the window looked for. It
+  // paints the preview too, so that the window only shows it.
   QPointer<EditorWindow> self(this);
-  QThreadPool::globalInstance()->start([self, bytes, generation] {
-    LiveResult live = EvaluateForm(bytes, true);
+  QThreadPool::globalInstance()->start([self, bytes = std::move(bytes), frame, generation] {
+    auto live = std::make_shared<const LiveResult>(EvaluateForm(bytes, true));
+    QImage painted = PaintPreview(*live, frame);
     QMetaObject::invokeMethod(
         qApp,
-        [self, live = std::move(live), generation] {
-          if (self) self->ShowResult(live, generation);
+        [self, live = std::move(live), painted = std::move(painted), generation]() mutable {
+          if (self) self->ShowResult(std::move(live), std::move(painted), generation);
         },
         Qt::QueuedConnection);
   });
 }
 
-void EditorWindow::ShowResult(const LiveResult& live, unsigned generation) {
+void EditorWindow::ShowResult(std::shared_ptr<const LiveResult> result, QImage painted,
+                              unsigned generation) {
   evaluating_ = false;
   if (pending_) {
     Evaluate();
     return;
   }
   if (generation != generation_) return;
-  shown_ = live;
-  preview_->Show(live);
+  shown_ = std::move(result);
+  const LiveResult& live = *shown_;
+  preview_->Show(shown_, std::move(painted));
   QString text;
   if (live.result) {
     QStringList figures;
@@ -574,7 +503,7 @@ void EditorWindow::ShowResult(const LiveResult& live, unsigned generation) {
   } else {
     text = "HESAPLANAMADI: " + ScreenText(live.failure);
   }
-  summary_->setText(text);
+  if (summary_->text() != text) summary_->setText(text);
   Mark();
 }
 

@@ -3,10 +3,12 @@
 // stands, recalculated off the interface thread after every change.
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 #include <QUndoStack>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "editor/live_result.h"
@@ -49,7 +51,7 @@ class EditorWindow : public QMainWindow {
   QListWidget& findingList() { return *findings_; }
   QUndoStack& undoStack() { return undo_; }
   // The latest live result shown; for tests.
-  const std::optional<LiveResult>& shown() const { return shown_; }
+  const std::shared_ptr<const LiveResult>& shown() const { return shown_; }
   bool calculating() const { return evaluating_ || pending_; }
   bool Save();
   bool SaveAs();
@@ -79,7 +81,7 @@ class EditorWindow : public QMainWindow {
   void ShowMarks(std::map<TableCell, CellMark> cells, const std::map<int, CellMark>& fields,
                  std::vector<Listed> listed);
   void Evaluate();
-  void ShowResult(const LiveResult& live, unsigned generation);
+  void ShowResult(std::shared_ptr<const LiveResult> live, QImage painted, unsigned generation);
   std::vector<int> SelectedRows() const;
   int CurrentRow() const;
   void SetCurrentCell(int row, int column);
@@ -102,7 +104,7 @@ class EditorWindow : public QMainWindow {
   // fields above the table.
   std::map<std::pair<int, int>, QString> invalid_;
   std::vector<Listed> listed_;  // as the findings list shows them
-  std::optional<LiveResult> shown_;
+  std::shared_ptr<const LiveResult> shown_;
   unsigned generation_ = 0;
   bool evaluating_ = false, pending_ = false, filling_ = false;
 
