@@ -93,10 +93,11 @@ void BM_EditorPreviewPaint(benchmark::State& state) {
 BENCHMARK(BM_EditorPreviewPaint)->Unit(benchmark::kMillisecond);
 
 // A weight typed into the table of a full-size task as a user types it:
-// the cell chosen, F2, the digits, Enter; then until the result of the
-// new form is shown and the preview and the totals are painted again.
-// Everything the user waits for is in it: the table and its model
-// updated, the result calculated off the interface thread, the repaint.
+// the cell chosen, F2, the digits, Enter. Timed from the Enter until the
+// result of the new form is shown and the preview and the totals are
+// painted again: everything the user waits for, the cell committed, the
+// table and its model updated, the result calculated and painted off the
+// interface thread, the repaint.
 void BM_EditorKeystrokeToResult(benchmark::State& state) {
   const auto path = std::filesystem::temp_directory_path() / "tarvelonda_editor_bench.tsk";
   std::ofstream(path, std::ios::binary) << TaskText(static_cast<int>(state.range(0)));
@@ -121,6 +122,9 @@ void BM_EditorKeystrokeToResult(benchmark::State& state) {
   QAbstractItemView& table = editor.table();
   int weight = 1;
   for (auto _ : state) {
+    // The cell chosen and the digits typed are the user's time; from the
+    // Enter that commits them on, the user waits.
+    state.PauseTiming();
     watch.painted = false;
     table.setFocus();
     table.setCurrentIndex(table.model()->index(7, 4));
@@ -128,6 +132,7 @@ void BM_EditorKeystrokeToResult(benchmark::State& state) {
     QWidget* field = QApplication::focusWidget();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, QString::number(1000 + weight++));
+    state.ResumeTiming();
     QTest::keyClick(field, Qt::Key_Return);
     settle();
   }

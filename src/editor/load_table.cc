@@ -17,6 +17,9 @@ namespace {
 const char* const kTitles[kColumns] = {"NO",          "BASLANGIC (m)",  "BITIS (m)", "UZUNLUK (m)",
                                        "AGIRLIK (t)", "YOGUNLUK (t/m)", "ACIKLAMA"};
 
+// Up to this many rows changed in place are told cell by cell.
+constexpr int kCellByCell = 8;
+
 bool Computed(int column) { return column == kNumber || column == kLength || column == kIntensity; }
 
 bool SameBits(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
@@ -126,7 +129,27 @@ void LoadTableModel::LoadsChanged(const std::vector<LoadItem>& before) {
   }
   // After a row came or went, every row below it has another number.
   const int last = now == was ? now - 1 - tail : now - 1;
-  if (head <= last) emit dataChanged(index(head, 0), index(last, kColumns - 1));
+  if (head > last) return;
+  if (now != was || last - head >= kCellByCell) {
+    emit dataChanged(index(head, 0), index(last, kColumns - 1));
+    return;
+  }
+  // A few rows edited: each changed cell on its own, as the view repaints
+  // a range of cells whole.
+  for (int row = head; row <= last; ++row) {
+    const LoadItem &a = before[size_t(row)], &b = loads_[size_t(row)];
+    const bool span = !SameBits(a.start, b.start) || !SameBits(a.end, b.end);
+    const bool changed[kColumns] = {false,
+                                    !SameBits(a.start, b.start),
+                                    !SameBits(a.end, b.end),
+                                    span,
+                                    !SameBits(a.weight, b.weight),
+                                    span || !SameBits(a.weight, b.weight),
+                                    a.description != b.description};
+    for (int column = 0; column < kColumns; ++column) {
+      if (changed[column]) emit dataChanged(index(row, column), index(row, column));
+    }
+  }
 }
 
 void LoadTableModel::CellChanged(int row, int column) {

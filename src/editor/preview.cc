@@ -88,13 +88,16 @@ class GatheringCanvas : public Canvas {
     if (through_.empty()) through_.assign(size_t(device_.width()) * device_.height(), 1.0f);
     const int i0 = int(x0), i1 = int(std::ceil(x1)), j0 = int(y0), j1 = int(std::ceil(y1));
     touched_ = touched_.united(QRect(i0, j0, i1 - i0, j1 - j0));
+    // Only the first and the last column can be partly covered.
+    const double first = std::min(x1, i0 + 1.0) - x0, last = x1 - std::max(x0, i1 - 1.0);
     for (int j = j0; j < j1; ++j) {
       const double cy = std::min(y1, j + 1.0) - std::max(y0, double(j));
       float* row = &through_[size_t(j) * device_.width()];
-      for (int i = i0; i < i1; ++i) {
-        const double cx = std::min(x1, i + 1.0) - std::max(x0, double(i));
-        row[i] *= float(1 - cx * cy);
-      }
+      row[i0] *= float(1 - first * cy);
+      if (i1 - i0 < 2) continue;
+      const auto rest = float(1 - cy);
+      for (int i = i0 + 1; i < i1 - 1; ++i) row[i] *= rest;
+      row[i1 - 1] *= float(1 - last * cy);
     }
   }
   // Lays the gathered colour over the image where it was gathered.
