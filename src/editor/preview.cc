@@ -32,11 +32,11 @@ void Areas(Canvas& canvas, double width, double height, double& strip, Box& load
 // coverage by each, multiplied), and the colour is laid over that once.
 // This is what painting them one by one gives, at a fraction of the cost.
 // Everything else is painted as it comes, so the order stays as drawn.
-class GatheringCanvas : public Canvas {
+class Gathering : public Canvas {
  public:
-  GatheringCanvas(QPainter& painter, QSize device, double ratio)
+  Gathering(QPainter& painter, QSize device, double ratio)
       : painter_(painter), inner_(QtPainterCanvas(painter)), device_(device), ratio_(ratio) {}
-  ~GatheringCanvas() override { Flush(); }
+  ~Gathering() override { Flush(); }
   void Fill(const Box& box, Rgb colour) override {
     Flush();
     inner_->Fill(box, colour);
@@ -132,6 +132,10 @@ class GatheringCanvas : public Canvas {
 
 }  // namespace
 
+std::unique_ptr<Canvas> GatheringCanvas(QPainter& painter, QSize device, double ratio) {
+  return std::make_unique<Gathering>(painter, device, ratio);
+}
+
 QImage PaintPreview(const LiveResult& live, const PreviewFrame& frame) {
   QImage image(frame.size * frame.ratio, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(frame.ratio);
@@ -143,8 +147,7 @@ QImage PaintPreview(const LiveResult& live, const PreviewFrame& frame) {
   QFont font(frame.fontFamily);
   font.setPointSizeF(frame.fontPoints);
   p.setFont(font);
-  GatheringCanvas gathering(p, image.size(), frame.ratio);
-  Canvas* const canvas = &gathering;
+  const auto canvas = GatheringCanvas(p, image.size(), frame.ratio);
   double strip = 0;
   Box loads, curve;
   Areas(*canvas, frame.size.width(), frame.size.height(), strip, loads, curve);

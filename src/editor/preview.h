@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -24,6 +25,13 @@ struct PreviewFrame {
   QString fontFamily;
   double fontPoints = 9;
 };
+
+// A canvas on `painter`, whose device is `device` pixels at `ratio` device
+// pixels per screen pixel, that paints level and upright lines of one
+// colour that follow each other all at once, with the pixels painting them
+// one by one would give (up to rounding). Everything else it paints as
+// QtPainterCanvas does; all is painted when the clip is lifted.
+std::unique_ptr<Canvas> GatheringCanvas(QPainter& painter, QSize device, double ratio);
 
 // The preview of `live` as the window shows it, without the readout: the
 // drawings below the readout's strip and, where the curve would be, why
