@@ -53,17 +53,19 @@ std::string Bytes(const QString& text) { return text.toStdString(); }
 
 QString Number(double v) { return QString::fromStdString(FormNumber(v)); }
 
-// One change of the form, undone and redone whole.
+// One change of the form, undone and redone whole. A step shares its forms
+// with the steps before and after it.
 class FormCommand : public QUndoCommand {
  public:
-  FormCommand(EditorWindow* editor, TaskForm before, TaskForm after, const QString& text)
+  FormCommand(EditorWindow* editor, std::shared_ptr<const TaskForm> before,
+              std::shared_ptr<const TaskForm> after, const QString& text)
       : QUndoCommand(text), editor_(editor), before_(std::move(before)), after_(std::move(after)) {}
   void undo() override { editor_->SetForm(before_); }
   void redo() override { editor_->SetForm(after_); }
 
  private:
   EditorWindow* editor_;
-  TaskForm before_, after_;
+  std::shared_ptr<const TaskForm> before_, after_;
 };
 
 }  // namespace
@@ -272,10 +274,15 @@ void EditorWindow::UpdateTitle() {
 }
 
 void EditorWindow::SetForm(const TaskForm& form) {
+  SetForm(std::make_shared<const TaskForm>(form));
+}
+
+void EditorWindow::SetForm(std::shared_ptr<const TaskForm> form) {
   // The table is told only what differs from the form it showed.
   const std::vector<LoadItem> before = std::move(form_.task.loads);
   const auto typed = std::move(invalid_);
-  form_ = form;
+  form_ = *form;
+  kept_ = std::move(form);
   invalid_.clear();
   model_->LoadsChanged(before);
   for (const auto& [cell, text] : typed) model_->CellChanged(cell.first, cell.second);
@@ -283,16 +290,18 @@ void EditorWindow::SetForm(const TaskForm& form) {
 }
 
 void EditorWindow::Apply(const QString& what, const std::function<void(TaskForm&)>& edit) {
-  TaskForm after = form_;
+  auto after = std::make_shared<TaskForm>(form_);
   try {
-    edit(after);
+    edit(*after);
   } catch (const Error& e) {
     statusBar()->showMessage(ScreenText(e.what()), 8000);
     Refresh();
     return;
   }
-  if (FormBytes(after) == FormBytes(form_)) return;
-  undo_.push(new FormCommand(this, form_, std::move(after), what));
+  if (after->lines == form_.lines) return;
+  // The form as it stands is the last step's, unless it was set otherwise.
+  if (!kept_ || kept_->lines != form_.lines) kept_ = std::make_shared<const TaskForm>(form_);
+  undo_.push(new FormCommand(this, kept_, std::move(after), what));
 }
 
 void EditorWindow::Refresh() {

@@ -58,6 +58,7 @@ class EditorWindow : public QMainWindow {
 
   // Replaces the form (undo and redo come through here).
   void SetForm(const TaskForm& form);
+  void SetForm(std::shared_ptr<const TaskForm> form);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -96,6 +97,9 @@ class EditorWindow : public QMainWindow {
   void UpdateTitle();
 
   TaskForm form_;
+  // The form as last set, shared with the undo steps, so that an edit
+  // copies the form once for its step.
+  std::shared_ptr<const TaskForm> kept_;
   std::filesystem::path path_;
   std::string savedBytes_;
   bool onDisk_ = false;  // the form as it is in its file (opened or saved)
