@@ -157,6 +157,100 @@ TEST(Editor, UndoRedoAndPasteFromASpreadsheet) {
   EXPECT_THROW(PastedLoads("1.234,5\t2\t3\n"), Error);
 }
 
+// The descriptions of the loads as the table shows them, after checking
+// that the table shows the form row for row.
+std::vector<std::string> Shown(EditorWindow& editor) {
+  const auto& loads = editor.form().task.loads;
+  EXPECT_EQ(editor.table().model()->rowCount(), static_cast<int>(loads.size()));
+  std::vector<std::string> descriptions;
+  for (int r = 0; r < editor.table().model()->rowCount(); ++r) {
+    EXPECT_EQ(Cell(editor, r, 0, Qt::DisplayRole).toString(), QString::number(r + 1));
+    EXPECT_EQ(Cell(editor, r, 4, Qt::DisplayRole).toString().toDouble(),
+              loads[static_cast<size_t>(r)].weight);
+    descriptions.push_back(Cell(editor, r, 6, Qt::DisplayRole).toString().toStdString());
+    EXPECT_EQ(descriptions.back(), loads[static_cast<size_t>(r)].description);
+  }
+  return descriptions;
+}
+
+// Rows inserted, duplicated, deleted, moved and sorted with the keys, and
+// undone: the table shows the form after each, the cell the keys are on
+// stays with its load, and a finding leads to its cell.
+TEST(Editor, RowOperationsKeepTheTableWithTheForm) {
+  ScratchDir dir;
+  Form form;
+  form.range = "0,40,5";
+  form.loadCount = "4";
+  form.loads = {"30,40,10,D", "0,10,20,A", "10,20,30,B", "20,30,40,C"};
+  WriteBytes("gorev.tsk", FormText(form));
+  EditorWindow editor("gorev.tsk");
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  WaitForResult(editor);
+  QTableView& table = editor.table();
+  using Rows = std::vector<std::string>;
+  // The cell chosen alone (the modifiers of the last key would otherwise
+  // add it to the selection).
+  auto key = [&](int row, QKeyCombination combination) {
+    table.setFocus();
+    table.selectionModel()->setCurrentIndex(table.model()->index(row, 1),
+                                            QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(&table, combination.key(), combination.keyboardModifiers());
+    QApplication::processEvents();
+  };
+  key(0, Qt::Key_Insert);
+  EXPECT_EQ(Shown(editor), (Rows{"D", "", "A", "B", "C"}));
+  EXPECT_EQ(table.currentIndex().row(), 1);
+  key(2, Qt::CTRL | Qt::Key_D);
+  EXPECT_EQ(Shown(editor), (Rows{"D", "", "A", "A", "B", "C"}));
+  key(1, Qt::Key_Delete);
+  EXPECT_EQ(Shown(editor), (Rows{"D", "A", "A", "B", "C"}));
+  key(4, Qt::ALT | Qt::Key_Up);
+  EXPECT_EQ(Shown(editor), (Rows{"D", "A", "A", "C", "B"}));
+  EXPECT_EQ(table.currentIndex().row(), 3);
+  key(0, Qt::CTRL | Qt::Key_R);
+  EXPECT_EQ(Shown(editor), (Rows{"A", "A", "B", "C", "D"}));
+
+  // One row deleted above the cell the keys are on: the cell moves up
+  // with its load.
+  table.selectionModel()->setCurrentIndex(table.model()->index(3, 6),
+                                          QItemSelectionModel::NoUpdate);
+  table.selectionModel()->select(table.model()->index(1, 6), QItemSelectionModel::ClearAndSelect);
+  QTest::keyClick(&table, Qt::Key_Delete);
+  EXPECT_EQ(Shown(editor), (Rows{"A", "B", "C", "D"}));
+  EXPECT_EQ(Cell(editor, table.currentIndex().row(), 6, Qt::DisplayRole).toString(), "C");
+
+  for (int i = 0; i < 6; ++i) QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Shown(editor), (Rows{"D", "A", "B", "C"}));
+  EXPECT_EQ(FormBytes(editor.form()), FormText(form));
+
+  // Text that does not read, then undone: the cell shows the form's value
+  // again, unmarked.
+  TypeInto(editor, 2, 4, "otuz");
+  EXPECT_EQ(Cell(editor, 2, 4, Qt::DisplayRole).toString(), "otuz");
+  QTest::keyClick(&table, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier);
+  WaitForResult(editor);
+  EXPECT_EQ(Cell(editor, 2, 4, Qt::DisplayRole).toString(), "30");
+  EXPECT_FALSE(Cell(editor, 2, 4, Qt::ToolTipRole).isValid());
+
+  // A load ending before it starts: its finding leads to its row.
+  TypeInto(editor, 3, 2, "5");
+  WaitForResult(editor);
+  QListWidgetItem* finding = nullptr;
+  for (int i = 0; i < editor.findingList().count(); ++i) {
+    if (editor.findingList().item(i)->data(Qt::UserRole).toInt() == 3) {
+      finding = editor.findingList().item(i);
+    }
+  }
+  ASSERT_NE(finding, nullptr) << Findings(editor).toStdString();
+  table.setCurrentIndex(table.model()->index(0, 0));
+  emit editor.findingList().itemActivated(finding);
+  EXPECT_EQ(table.currentIndex().row(), 3);
+  EXPECT_TRUE(Cell(editor, 3, 1, Qt::BackgroundRole).value<QColor>().isValid());
+}
+
 // A name that is not a file yet: a new task from the template, saved
 // there.
 TEST(Editor, ANewTaskIsSavedWhereItsNameSays) {
