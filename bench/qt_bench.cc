@@ -21,15 +21,20 @@
 
 namespace {
 
-// Notes a paint of the watched widget that shows the newest result.
+// Notes a paint of the watched widget that shows a result other than
+// `before`, of the form as it stands.
 class PaintWatch : public QObject {
  public:
   explicit PaintWatch(const tarvelonda::EditorWindow& editor) : editor_(editor) {}
   bool painted = false;
+  const tarvelonda::LiveResult* before = nullptr;
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && editor_.shown() && !editor_.calculating()) painted = true;
+    if (event->type() == QEvent::Paint && editor_.shown() && editor_.shown().get() != before &&
+        !editor_.calculating()) {
+      painted = true;
+    }
     return false;
   }
 
@@ -126,6 +131,7 @@ void BM_EditorKeystrokeToResult(benchmark::State& state) {
     // Enter that commits them on, the user waits.
     state.PauseTiming();
     watch.painted = false;
+    watch.before = editor.shown().get();
     table.setFocus();
     table.setCurrentIndex(table.model()->index(7, 4));
     QTest::keyClick(&table, Qt::Key_F2);
