@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "screens/qt_screens.h"
 #include "screens/readout.h"
@@ -136,13 +137,17 @@ std::unique_ptr<Canvas> GatheringCanvas(QPainter& painter, QSize device, double 
   return std::make_unique<Gathering>(painter, device, ratio);
 }
 
-QImage PaintPreview(const LiveResult& live, const PreviewFrame& frame) {
+namespace {
+
+// The loads, or the curve (or why there is none) on a clear image, each
+// where the preview shows it.
+QImage PaintPart(const LiveResult& live, const PreviewFrame& frame, bool loadsPart) {
   QImage image(frame.size * frame.ratio, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(frame.ratio);
   // The texts take the size they have in the window.
   image.setDotsPerMeterX(static_cast<int>(std::lround(frame.dpiX / 0.0254)));
   image.setDotsPerMeterY(static_cast<int>(std::lround(frame.dpiY / 0.0254)));
-  image.fill(Qt::white);
+  image.fill(loadsPart ? Qt::white : Qt::transparent);
   QPainter p(&image);
   QFont font(frame.fontFamily);
   font.setPointSizeF(frame.fontPoints);
@@ -151,8 +156,9 @@ QImage PaintPreview(const LiveResult& live, const PreviewFrame& frame) {
   double strip = 0;
   Box loads, curve;
   Areas(*canvas, frame.size.width(), frame.size.height(), strip, loads, curve);
-  if (live.loadsDrawing) PaintDrawing(*canvas, *live.loadsDrawing, loads, 1);
-  if (live.curveDrawing) {
+  if (loadsPart) {
+    if (live.loadsDrawing) PaintDrawing(*canvas, *live.loadsDrawing, loads, 1);
+  } else if (live.curveDrawing) {
     PaintDrawing(*canvas, *live.curveDrawing, curve, 1);
   } else {
     // Where the curve would be: why there is none.
@@ -161,6 +167,17 @@ QImage PaintPreview(const LiveResult& live, const PreviewFrame& frame) {
                Qt::AlignCenter | Qt::TextWordWrap,
                ScreenText(live.failure.empty() ? "HESAP YOK" : live.failure));
   }
+  return image;
+}
+
+}  // namespace
+
+QImage PaintPreview(const LiveResult& live, const PreviewFrame& frame) {
+  // The two parts are painted side by side, on two threads, the curve
+  // then laid over the loads.
+  auto curve = std::async(std::launch::async, [&] { return PaintPart(live, frame, false); });
+  QImage image = PaintPart(live, frame, true);
+  QPainter(&image).drawImage(QPointF(0, 0), curve.get());
   return image;
 }
 
