@@ -222,6 +222,10 @@ void EditorWindow::BuildWidgets() {
   split->setStretchFactor(1, 2);
   split->setSizes({680, 420});
   findings_->setWordWrap(true);
+  // A task can have thousands of findings, and a word-wrapped list lays
+  // out every item when one changes: in batches, so that typing goes on.
+  findings_->setLayoutMode(QListView::Batched);
+  findings_->setBatchSize(50);
   summary_->setWordWrap(true);
   auto* layout = new QVBoxLayout(central);
   layout->addLayout(fields);
