@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -427,7 +426,8 @@ void EditorWindow::Mark() {
     markCell(row, column,
              ScreenText(LevelWord(Level::kError) + std::string(": ") + shown_->failure), true);
   }
-  for (const Finding& f : shown_ ? shown_->findings : std::vector<Finding>{}) {
+  static const std::vector<Finding> none;
+  for (const Finding& f : shown_ ? shown_->findings : none) {
     place(f.line, f.loads, row, column);
     for (size_t k = 1; k < f.loads.size(); ++k) {
       cells[{f.loads[k], kStart}].colour = QColor(255, 235, 180);
