@@ -55,7 +55,10 @@ QString CellText(const LoadItem& l, int row, int column) {
 LoadTableModel::LoadTableModel(const std::vector<LoadItem>& loads,
                                const std::map<TableCell, QString>& typed,
                                std::function<void(int, int, const QString&)> edited)
-    : loads_(loads), typed_(typed), edited_(std::move(edited)), rows_(int(loads.size())) {}
+    : loads_(loads),
+      typed_(typed),
+      edited_(std::move(edited)),
+      rows_(static_cast<int>(loads.size())) {}
 
 int LoadTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
@@ -67,12 +70,12 @@ int LoadTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
   const int row = index.row(), column = index.column();
-  if (!index.isValid() || row >= int(loads_.size())) return {};
+  if (!index.isValid() || row >= static_cast<int>(loads_.size())) return {};
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
       if (auto typed = typed_.find({row, column}); typed != typed_.end()) return typed->second;
-      return CellText(loads_[size_t(row)], row, column);
+      return CellText(loads_[static_cast<size_t>(row)], row, column);
     case Qt::ForegroundRole:
       return Computed(column) ? QVariant(QColor(90, 90, 90)) : QVariant();
     case Qt::BackgroundRole:
@@ -108,14 +111,18 @@ bool LoadTableModel::setData(const QModelIndex& index, const QVariant& value, in
 }
 
 void LoadTableModel::LoadsChanged(const std::vector<LoadItem>& before) {
-  const int was = rows_, now = int(loads_.size());
+  const int was = rows_, now = static_cast<int>(loads_.size());
   // The rows alike at the head and at the tail stay as they are; what
   // lies between changed.
   int head = 0;
-  while (head < was && head < now && SameRow(before[size_t(head)], loads_[size_t(head)])) ++head;
+  while (head < was && head < now &&
+         SameRow(before[static_cast<size_t>(head)], loads_[static_cast<size_t>(head)])) {
+    ++head;
+  }
   int tail = 0;
   while (tail < was - head && tail < now - head &&
-         SameRow(before[size_t(was - 1 - tail)], loads_[size_t(now - 1 - tail)])) {
+         SameRow(before[static_cast<size_t>(was - 1 - tail)],
+                 loads_[static_cast<size_t>(now - 1 - tail)])) {
     ++tail;
   }
   if (now > was) {
@@ -137,7 +144,7 @@ void LoadTableModel::LoadsChanged(const std::vector<LoadItem>& before) {
   // A few rows edited: each changed cell on its own, as the view repaints
   // a range of cells whole.
   for (int row = head; row <= last; ++row) {
-    const LoadItem &a = before[size_t(row)], &b = loads_[size_t(row)];
+    const LoadItem &a = before[static_cast<size_t>(row)], &b = loads_[static_cast<size_t>(row)];
     const bool span = !SameBits(a.start, b.start) || !SameBits(a.end, b.end);
     const bool changed[kColumns] = {false,
                                     !SameBits(a.start, b.start),

@@ -83,22 +83,24 @@ class Gathering : public Canvas {
   void Gather(double x0, double y0, double x1, double y1) {
     x0 = std::max({x0, clip_.left, 0.0});
     y0 = std::max({y0, clip_.top, 0.0});
-    x1 = std::min({x1, clip_.right(), double(device_.width())});
-    y1 = std::min({y1, clip_.bottom(), double(device_.height())});
+    x1 = std::min({x1, clip_.right(), static_cast<double>(device_.width())});
+    y1 = std::min({y1, clip_.bottom(), static_cast<double>(device_.height())});
     if (x0 >= x1 || y0 >= y1) return;
-    if (through_.empty()) through_.assign(size_t(device_.width()) * device_.height(), 1.0f);
-    const int i0 = int(x0), i1 = int(std::ceil(x1)), j0 = int(y0), j1 = int(std::ceil(y1));
+    if (through_.empty())
+      through_.assign(static_cast<size_t>(device_.width()) * device_.height(), 1.0f);
+    const int i0 = static_cast<int>(x0), i1 = static_cast<int>(std::ceil(x1)),
+              j0 = static_cast<int>(y0), j1 = static_cast<int>(std::ceil(y1));
     touched_ = touched_.united(QRect(i0, j0, i1 - i0, j1 - j0));
     // Only the first and the last column can be partly covered.
     const double first = std::min(x1, i0 + 1.0) - x0, last = x1 - std::max(x0, i1 - 1.0);
     for (int j = j0; j < j1; ++j) {
-      const double cy = std::min(y1, j + 1.0) - std::max(y0, double(j));
-      float* row = &through_[size_t(j) * device_.width()];
-      row[i0] *= float(1 - first * cy);
+      const double cy = std::min(y1, j + 1.0) - std::max(y0, static_cast<double>(j));
+      float* row = &through_[static_cast<size_t>(j) * device_.width()];
+      row[i0] *= static_cast<float>(1 - first * cy);
       if (i1 - i0 < 2) continue;
-      const auto rest = float(1 - cy);
+      const auto rest = static_cast<float>(1 - cy);
       for (int i = i0 + 1; i < i1 - 1; ++i) row[i] *= rest;
-      row[i1 - 1] *= float(1 - last * cy);
+      row[i1 - 1] *= static_cast<float>(1 - last * cy);
     }
   }
   // Lays the gathered colour over the image where it was gathered.
@@ -106,13 +108,15 @@ class Gathering : public Canvas {
     if (touched_.isEmpty()) return;
     QImage layer(touched_.size(), QImage::Format_ARGB32_Premultiplied);
     for (int j = 0; j < touched_.height(); ++j) {
-      float* through = &through_[size_t(touched_.top() + j) * device_.width() + touched_.left()];
+      float* through =
+          &through_[static_cast<size_t>(touched_.top() + j) * device_.width() + touched_.left()];
       auto* out = reinterpret_cast<QRgb*>(layer.scanLine(j));
       for (int i = 0; i < touched_.width(); ++i) {
         const float a = 1 - through[i];
         through[i] = 1;
-        out[i] = qRgba(int(colour_.red * a + 0.5f), int(colour_.green * a + 0.5f),
-                       int(colour_.blue * a + 0.5f), int(255 * a + 0.5f));
+        out[i] = qRgba(static_cast<int>(colour_.red * a + 0.5f),
+                       static_cast<int>(colour_.green * a + 0.5f),
+                       static_cast<int>(colour_.blue * a + 0.5f), static_cast<int>(255 * a + 0.5f));
       }
     }
     layer.setDevicePixelRatio(ratio_);
@@ -209,7 +213,7 @@ void PreviewWidget::paintEvent(QPaintEvent*) {
   const auto canvas = QtPainterCanvas(p);
   double strip = 0;
   Areas(*canvas, width(), height(), strip, loadsArea_, curveArea_);
-  canvas->Fill({0, 0, double(width()), strip}, {240, 240, 240});
+  canvas->Fill({0, 0, static_cast<double>(width()), strip}, {240, 240, 240});
   canvas->Text(6, 3 + canvas->Measures(kReadoutFace).ascent, readout.toStdString(), kReadoutFace,
                {0, 0, 0});
   p.setPen(QColor(200, 200, 200));
