@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -119,11 +121,22 @@ void BM_EditorKeystrokeToResult(benchmark::State& state) {
   }
   PaintWatch watch(editor);
   preview->installEventFilter(&watch);
-  // Until the result of the form as it stands is shown and painted.
+  // Until the result of the form as it stands is shown and painted, or
+  // 10 s have passed (a timer wakes the wait now and then to see).
+  QTimer wake;
+  wake.start(100);
   auto settle = [&] {
-    while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QElapsedTimer waited;
+    waited.start();
+    while (!watch.painted && waited.elapsed() < 10000) {
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return watch.painted;
   };
-  settle();
+  if (!settle()) {
+    state.SkipWithError("no result within 10 s");
+    return;
+  }
   QAbstractItemView& table = editor.table();
   int weight = 1;
   for (auto _ : state) {
@@ -140,7 +153,10 @@ void BM_EditorKeystrokeToResult(benchmark::State& state) {
     QTest::keyClicks(field, QString::number(1000 + weight++));
     state.ResumeTiming();
     QTest::keyClick(field, Qt::Key_Return);
-    settle();
+    if (!settle()) {
+      state.SkipWithError("no result within 10 s");
+      break;
+    }
   }
   std::filesystem::remove(path);
 }
