@@ -483,12 +483,11 @@ void EditorWindow::Evaluate() {
   // paints the preview too, so that the window only shows it.
   QPointer<EditorWindow> self(this);
   QThreadPool::globalInstance()->start([self, bytes = std::move(bytes), frame, generation] {
-    auto live = std::make_shared<const LiveResult>(EvaluateForm(bytes, true));
-    QImage painted = PaintPreview(*live, frame);
+    PaintedResult result = EvaluateAndPaint(bytes, frame);
     QMetaObject::invokeMethod(
         qApp,
-        [self, live = std::move(live), painted = std::move(painted), generation]() mutable {
-          if (self) self->ShowResult(std::move(live), std::move(painted), generation);
+        [self, result = std::move(result), generation]() mutable {
+          if (self) self->ShowResult(std::move(result.live), std::move(result.painted), generation);
         },
         Qt::QueuedConnection);
   });

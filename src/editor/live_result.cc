@@ -32,12 +32,14 @@ class PreviewScreens : public DrawingScreens {
     k.asked = false;
     DrawingScreens::Clear(w);
   }
-  // The drawing of `w` as it stood at the last prompt that found it drawn.
-  std::optional<Drawing> Take(Window w) {
+  // The drawing of `w` as it stood at the last prompt that found it drawn,
+  // or none.
+  std::shared_ptr<const Drawing> Take(Window w) {
     Kept& k = KeptOf(w);
     if (k.asked) k.shown = std::move(k.drawing);
     k.asked = false;
-    return std::move(k.shown);
+    if (!k.shown) return nullptr;
+    return std::make_shared<const Drawing>(std::move(*k.shown));
   }
 
  protected:
@@ -61,7 +63,8 @@ class PreviewScreens : public DrawingScreens {
 
 }  // namespace
 
-LiveResult EvaluateForm(const std::string& bytes, bool centreCheck) {
+LiveResult EvaluateForm(const std::string& bytes, bool centreCheck,
+                        const std::function<void(std::shared_ptr<const Drawing>)>& loadsDrawn) {
   LiveResult live;
   ReadTrace trace;
   try {
@@ -78,6 +81,7 @@ LiveResult EvaluateForm(const std::string& bytes, bool centreCheck) {
   PreviewScreens screens;
   ShowInputCheck(screens, live.task, live.findings);
   live.loadsDrawing = screens.Take(Window::Form1_Tarvelonda);
+  if (loadsDrawn && live.loadsDrawing) loadsDrawn(live.loadsDrawing);
   try {
     live.result = ComputeDistribution(live.task);
   } catch (const Error& e) {

@@ -143,46 +143,81 @@ std::unique_ptr<Canvas> GatheringCanvas(QPainter& painter, QSize device, double 
 
 namespace {
 
-// The loads, or the curve (or why there is none) on a clear image, each
-// where the preview shows it.
-QImage PaintPart(const LiveResult& live, const PreviewFrame& frame, bool loadsPart) {
-  QImage image(frame.size * frame.ratio, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(frame.ratio);
-  // The texts take the size they have in the window.
-  image.setDotsPerMeterX(static_cast<int>(std::lround(frame.dpiX / 0.0254)));
-  image.setDotsPerMeterY(static_cast<int>(std::lround(frame.dpiY / 0.0254)));
-  image.fill(loadsPart ? Qt::white : Qt::transparent);
-  QPainter p(&image);
-  QFont font(frame.fontFamily);
-  font.setPointSizeF(frame.fontPoints);
-  p.setFont(font);
-  const auto canvas = GatheringCanvas(p, image.size(), frame.ratio);
-  double strip = 0;
+// An image of the preview's size, white or clear, with the window's dots
+// per inch (the texts take the size they have in the window) and a painter
+// on it with the window's font.
+struct Part {
+  QImage image;
+  QPainter painter;
+  std::unique_ptr<Canvas> canvas;
   Box loads, curve;
-  Areas(*canvas, frame.size.width(), frame.size.height(), strip, loads, curve);
-  if (loadsPart) {
-    if (live.loadsDrawing) PaintDrawing(*canvas, *live.loadsDrawing, loads, 1);
-  } else if (live.curveDrawing) {
-    PaintDrawing(*canvas, *live.curveDrawing, curve, 1);
-  } else {
-    // Where the curve would be: why there is none.
-    p.setPen(QColor(192, 0, 0));
-    p.drawText(QRectF(curve.left + 10, curve.top + 10, curve.width - 20, curve.height - 20),
-               Qt::AlignCenter | Qt::TextWordWrap,
-               ScreenText(live.failure.empty() ? "HESAP YOK" : live.failure));
+  Part(const PreviewFrame& frame, Qt::GlobalColor background)
+      : image(frame.size * frame.ratio, QImage::Format_ARGB32_Premultiplied) {
+    image.setDevicePixelRatio(frame.ratio);
+    image.setDotsPerMeterX(static_cast<int>(std::lround(frame.dpiX / 0.0254)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(frame.dpiY / 0.0254)));
+    image.fill(background);
+    painter.begin(&image);
+    QFont font(frame.fontFamily);
+    font.setPointSizeF(frame.fontPoints);
+    painter.setFont(font);
+    canvas = GatheringCanvas(painter, image.size(), frame.ratio);
+    double strip = 0;
+    Areas(*canvas, frame.size.width(), frame.size.height(), strip, loads, curve);
   }
-  return image;
+  QImage Done() {
+    canvas.reset();
+    painter.end();
+    return std::move(image);
+  }
+};
+
+// The loads on white.
+QImage PaintLoads(const Drawing* loads, const PreviewFrame& frame) {
+  Part part(frame, Qt::white);
+  if (loads) PaintDrawing(*part.canvas, *loads, part.loads, 1);
+  return part.Done();
+}
+
+// The curve, or why there is none, on a clear image.
+QImage PaintCurve(const LiveResult& live, const PreviewFrame& frame) {
+  Part part(frame, Qt::transparent);
+  const Box& curve = part.curve;
+  if (live.curveDrawing) {
+    PaintDrawing(*part.canvas, *live.curveDrawing, curve, 1);
+  } else {
+    part.painter.setPen(QColor(192, 0, 0));
+    part.painter.drawText(
+        QRectF(curve.left + 10, curve.top + 10, curve.width - 20, curve.height - 20),
+        Qt::AlignCenter | Qt::TextWordWrap,
+        ScreenText(live.failure.empty() ? "HESAP YOK" : live.failure));
+  }
+  return part.Done();
+}
+
+QImage Combined(QImage loads, const QImage& curve) {
+  QPainter(&loads).drawImage(QPointF(0, 0), curve);
+  return loads;
 }
 
 }  // namespace
 
 QImage PaintPreview(const LiveResult& live, const PreviewFrame& frame) {
-  // The two parts are painted side by side, on two threads, the curve
-  // then laid over the loads.
-  auto curve = std::async(std::launch::async, [&] { return PaintPart(live, frame, false); });
-  QImage image = PaintPart(live, frame, true);
-  QPainter(&image).drawImage(QPointF(0, 0), curve.get());
-  return image;
+  // The two parts side by side, on two threads.
+  auto curve = std::async(std::launch::async, [&] { return PaintCurve(live, frame); });
+  return Combined(PaintLoads(live.loadsDrawing.get(), frame), curve.get());
+}
+
+PaintedResult EvaluateAndPaint(const std::string& bytes, const PreviewFrame& frame) {
+  std::future<QImage> loads;
+  auto paintLoads = [&](std::shared_ptr<const Drawing> drawing) {
+    loads = std::async(std::launch::async,
+                       [drawing, &frame] { return PaintLoads(drawing.get(), frame); });
+  };
+  auto live = std::make_shared<const LiveResult>(EvaluateForm(bytes, true, paintLoads));
+  QImage curve = PaintCurve(*live, frame);
+  QImage painted = Combined(loads.valid() ? loads.get() : PaintLoads(nullptr, frame), curve);
+  return {std::move(live), std::move(painted)};
 }
 
 PreviewWidget::PreviewWidget() {

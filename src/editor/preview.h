@@ -38,6 +38,15 @@ std::unique_ptr<Canvas> GatheringCanvas(QPainter& painter, QSize device, double 
 // there is none. Free of any widget, so that it runs on any thread.
 QImage PaintPreview(const LiveResult& live, const PreviewFrame& frame);
 
+// The live result of the form's bytes (EvaluateForm, with the centre
+// check) and its preview as PaintPreview paints it; the loads are painted
+// while the curve is calculated.
+struct PaintedResult {
+  std::shared_ptr<const LiveResult> live;
+  QImage painted;
+};
+PaintedResult EvaluateAndPaint(const std::string& bytes, const PreviewFrame& frame);
+
 class PreviewWidget : public QWidget {
  public:
   PreviewWidget();
