@@ -1,6 +1,7 @@
 // Speed of the calculation core on the largest tasks the tables allow.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "report/result_file.h"
 #include "run/task_file.h"
 #include "run/task_form.h"
+#include "strength/strength.h"
 
 namespace tarvelonda {
 namespace {
@@ -102,6 +104,50 @@ void BM_EditorLiveResultFull(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EditorLiveResultFull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The full-size strength case: a 120 m hull of 101 stations by 25
+// draughts, 100 read-out points, 200 lightship loads and 2000 condition
+// loads spread over the length.
+ShipData FullShip() {
+  ShipData ship;
+  ship.name = "TAM BOY";
+  ship.length = 120;
+  for (int i = 0; i <= 100; ++i) {
+    const double x = 1.2 * i;
+    const double fullness = 0.3 + 0.7 * std::sin(3.14159265358979 * (0.05 + 0.9 * i / 100.0));
+    BonjeanStation st{x, {}, {}, i * 25 + 2};
+    for (int k = 0; k < 25; ++k) {
+      const double t = 0.5 * k;
+      st.draft.push_back(t);
+      st.area.push_back(20 * t * (fullness + 0.2 * (1 - fullness) * t / 12));
+    }
+    ship.stations.push_back(st);
+  }
+  ship.hasAllowables = true;
+  for (int i = 0; i < 100; ++i) {
+    ship.allowables.rows.push_back({1 + 1.18 * i, 1000, 1000, 30000, 26000, {}, i + 2});
+  }
+  for (int i = 0; i < 200; ++i) {
+    ship.lightship.push_back({0.6 * i, 0.6 * i + 0.6, 20, "", 0});
+  }
+  return ship;
+}
+
+void BM_StrengthFull(benchmark::State& state) {
+  const ShipData ship = FullShip();
+  std::vector<LoadItem> loads;
+  for (int k = 0; k < 2000; ++k) {
+    const double start = 5 + (k * 37 % 1000) * 0.1;
+    loads.push_back({start, start + 2 + k % 7, 4.0 + k % 5, "", 0});
+  }
+  for (auto _ : state) {
+    const StrengthResult r = CalculateStrength(ship, loads);
+    double sum = 0;
+    for (int i = 0; i < 2000; ++i) sum += StrengthAt(r, 0.06 * i).moment;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_StrengthFull)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tarvelonda

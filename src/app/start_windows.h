@@ -1,6 +1,6 @@
-// Starting the run with windows and prompts. A build with the Qt windows
-// implements it in start_windows_qt.cc; a build without them in
-// start_windows_none.cc, which only says so.
+// Starting the run with windows and prompts. The Qt build implements it in
+// start_windows_qt.cc, the Windows build in start_windows_win32.cc, and a
+// build without windows in start_windows_none.cc, which only says so.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +11,10 @@
 #include "screens/comparison.h"
 
 namespace tarvelonda {
+
+// The picture formats this build writes, as kPictureFormats names them:
+// the command line refuses the others before any work.
+std::vector<std::string> PictureFormatsWritten();
 
 // Runs the task named by `target` (empty: the working folder) with the
 // windows; returns the process exit status. `qtNotes` lets the toolkit's
@@ -24,14 +28,14 @@ int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choos
 int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, BatchOptions options,
                          const std::string& format);
 
-// Shows the conditions side by side in a window, or with `out` writes the
-// comparison's picture (by its extension) without a display; returns the
-// process exit status.
 // Opens the task editor on `task` (empty: a new task); returns the
 // process exit status.
 int RunEditor(const std::filesystem::path& task, bool qtNotes);
 
+// Shows the conditions side by side in a window, or with `out` writes the
+// comparison's picture (by its extension) without a display; returns the
+// process exit status. The window copies its table in `dialect`.
 int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
-                  bool qtNotes);
+                  bool qtNotes, const CsvDialect& dialect = kRfc4180Csv);
 
 }  // namespace tarvelonda

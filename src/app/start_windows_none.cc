@@ -4,6 +4,8 @@
 
 namespace tarvelonda {
 
+std::vector<std::string> PictureFormatsWritten() { return {"svg"}; }
+
 int RunWithWindows(const std::filesystem::path&, bool, bool) {
   std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; YALNIZ --batch ILE CALISIR "
                "(ORNEK: tarvelonda --batch GOREV.TSK)"
@@ -19,7 +21,8 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>&, BatchOptions
   return 2;
 }
 
-int RunComparison(const std::vector<Condition>&, const std::filesystem::path&, bool) {
+int RunComparison(const std::vector<Condition>&, const std::filesystem::path&, bool,
+                  const CsvDialect&) {
   std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; KARSILASTIRMAYI YALNIZ CSV YA DA SVG "
                "OLARAK YAZAR (--out DOSYA.csv, --out DOSYA.svg)"
             << std::endl;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QThreadPool>
 #include <cstdlib>
 #include <functional>
@@ -17,6 +18,12 @@
 #include "screens/qt_screens.h"
 
 namespace tarvelonda {
+
+std::vector<std::string> PictureFormatsWritten() {
+  std::vector<std::string> names;
+  for (const PictureFormat& f : kPictureFormats) names.push_back(f.name);
+  return names;
+}
 
 namespace {
 
@@ -76,7 +83,10 @@ int RunEditor(const std::filesystem::path& task, bool qtNotes) {
     try {
       editor = new EditorWindow(task);
     } catch (const Error& e) {
+      // Started from a menu or a file manager, nobody reads the standard
+      // error: the message shows in a window too.
       std::cerr << "HATA: " << e.what() << std::endl;
+      QMessageBox::critical(nullptr, "GOREV ACILAMADI", ScreenText(e.what()));
       return 1;
     }
     editor->setAttribute(Qt::WA_DeleteOnClose);
@@ -143,7 +153,7 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, Batc
 }
 
 int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
-                  bool qtNotes) {
+                  bool qtNotes, const CsvDialect& dialect) {
   showQtNotes = qtNotes;
   qInstallMessageHandler(OnQtMessage);
   static char name[] = "tarvelonda";
@@ -162,7 +172,7 @@ int RunComparison(const std::vector<Condition>& conditions, const std::filesyste
     }
   }
   return WithWindows(qtNotes, "KARSILASTIRMA PENCERESI ACILAMAZ. DOSYA ICIN: --out", [&] {
-    ComparisonWindow window(conditions);
+    ComparisonWindow window(conditions, dialect);
     window.show();
     // Closing the window ends the comparison.
     QApplication::setQuitOnLastWindowClosed(true);

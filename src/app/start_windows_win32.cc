@@ -11,6 +11,8 @@
 
 namespace tarvelonda {
 
+std::vector<std::string> PictureFormatsWritten() { return {"png", "svg"}; }
+
 int RunWithWindows(const std::filesystem::path& target, bool, bool choose) {
   std::filesystem::path task = target;
   // Double-clicked in Explorer (or started from the Start menu) the
@@ -54,20 +56,16 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, Batc
   return RunBatch(targets, std::cout, std::cerr, options);
 }
 
-int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
-                  bool) {
+int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out, bool,
+                  const CsvDialect& dialect) {
   if (out.empty()) {
-    ShowComparison(conditions);
+    ShowComparison(conditions, dialect);
     return 0;
   }
   try {
     SaveComparisonFile(conditions, out);
   } catch (const Error& e) {
-    std::cerr << "HATA: " << e.what()
-              << (PathUtf8(out.extension()) == ".pdf"
-                      ? " (PDF ICIN PENCEREDEN YAZDIRIN: \"Microsoft Print to PDF\")"
-                      : "")
-              << std::endl;
+    std::cerr << "HATA: " << e.what() << std::endl;
     return 1;
   }
   return 0;

@@ -10,11 +10,25 @@ namespace tarvelonda {
 
 enum class Level { kError, kWarning, kNote };
 
+// How the fields of a value line came apart, where a finding is about
+// that: the line was split otherwise than the form intends, and this is
+// the likely cause. A tool that shows the line marks it from this and the
+// finding's line, never from the message.
+enum class Split {
+  kAsIntended,    // the finding is not about the split
+  kDecimalComma,  // a decimal comma cut a number in two
+  kMoreFields,    // more fields than the form has: an unquoted comma
+  kFewerFields,   // fewer: the rest was read from the next line
+  kSemicolons,    // semicolons for commas: the line is one field
+  kTabs,          // tabs for commas: the line is one field
+};
+
 struct Finding {
   Level level = Level::kWarning;
   int line = 0;            // the task file's line, or 0 when none applies
   std::string message;     // in the program's voice, without file and line
   std::vector<int> loads;  // the loads concerned, 0-based
+  Split split = Split::kAsIntended;
 };
 
 // "HATA", "UYARI" or "NOT".

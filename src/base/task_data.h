@@ -46,6 +46,10 @@ struct ReadTrace {
   int titleLine = 0;
   int rangeLine = 0;
   int countLine = 0;
+  // The station count as written (its first 40 bytes and "..." when
+  // longer), when it was above the tables' capacity and the reader took
+  // the capacity instead; empty otherwise.
+  std::string stationsCut;
   // Lines after the last load, or after a fault, are read only for a look
   // (at most kGlanceLines lines and kGlanceBytes bytes). The first line
   // that begins after the last value read is `glanceFrom` (0: no look).

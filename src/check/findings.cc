@@ -23,15 +23,24 @@ constexpr double kCentreTolerance = 0.001;
 // Candidates beyond it are not tried, and the warning says how far it got.
 constexpr long long kSearchBudget = 200000000LL;
 
+// Longest piece of a field or a description quoted in a message.
+constexpr size_t kQuoteLimit = 40;
+
 std::string Metres(double v) { return FormatPlain(v, 3) + " m"; }
 std::string Tonnes(double v) { return FormatPlain(v, 2) + " t"; }
 std::string LoadNumber(size_t i) { return "YUK " + std::to_string(i + 1); }
-
-Finding Warning(int line, std::string message, std::vector<int> loads = {}) {
-  return {Level::kWarning, line, std::move(message), std::move(loads)};
+std::string Quoted(const std::string& text) {
+  return "'" + (text.size() <= kQuoteLimit ? text : text.substr(0, kQuoteLimit) + "...") + "'";
 }
 
-Finding Note(int line, std::string message) { return {Level::kNote, line, std::move(message), {}}; }
+Finding Warning(int line, std::string message, std::vector<int> loads = {},
+                Split split = Split::kAsIntended) {
+  return {Level::kWarning, line, std::move(message), std::move(loads), split};
+}
+
+Finding Note(int line, std::string message, Split split = Split::kAsIntended) {
+  return {Level::kNote, line, std::move(message), {}, split};
+}
 
 // The part of [a, b] that lies outside [lo, hi], as a share of b - a.
 double ShareOutside(double a, double b, double lo, double hi) {
@@ -171,27 +180,116 @@ bool IsWhole(const std::string& field) {
   return IsDigits(field.substr(digits));
 }
 
+// The fields with field j and field j + 1 joined by a period.
+std::vector<std::string> Joined(std::vector<std::string> f, size_t j) {
+  f[j] += "." + f[j + 1];
+  f.erase(f.begin() + static_cast<long>(j) + 1);
+  return f;
+}
+
 // The field j whose comma with field j + 1 is most likely a decimal comma,
 // if any: the two joined with a period leave the line with the form's
-// fields, numbers where numbers belong (and a whole station count). Where
-// the line separates its fields with a comma and a blank, a comma between
-// two digits is the decimal one; otherwise the last that fits.
+// fields, numbers where numbers belong. A load line may also be left
+// without its description: the form's fields in all, a whole weight and a
+// description of digits alone are the tell. Where the line separates its
+// fields with a comma and a blank, a comma between two digits is the
+// decimal one; otherwise the last that fits, on the range line the last
+// that leaves a whole station count if one does.
 std::optional<size_t> DecimalComma(const ValueLine& v, const std::string& text,
                                    const std::vector<std::string>& f) {
-  if (f.size() != v.fields + 1) return std::nullopt;
+  const bool bare = v.fields > v.numbers && f.size() == v.fields && IsWhole(f[v.numbers - 1]) &&
+                    IsDigits(f[v.numbers]);
+  if (f.size() != v.fields + 1 && !bare) return std::nullopt;
   const bool spaced = text.find(", ") != std::string::npos || text.find(" ,") != std::string::npos;
-  std::optional<size_t> found;
+  std::optional<size_t> found, fractional;
   for (size_t j = 0; j + 1 < f.size() && j < v.numbers; ++j) {
     if (!IsWhole(f[j]) || !IsDigits(f[j + 1])) continue;
-    std::vector<std::string> joined = f;
-    joined[j] += "." + f[j + 1];
-    joined.erase(joined.begin() + static_cast<long>(j) + 1);
+    const std::vector<std::string> joined = Joined(f, j);
     if (!StartsWithNumbers(joined, v.numbers)) continue;
-    if (v.line == kRangeLine && !IsWhole(joined[2])) continue;
     if (spaced && text.find(f[j] + "," + f[j + 1]) == std::string::npos) continue;
-    found = j;
+    (v.line == kRangeLine && !IsWhole(joined[2]) ? fractional : found) = j;
   }
-  return found;
+  return found ? found : fractional;
+}
+
+// What a decimal comma between `whole` and `fraction` says; in the
+// station count it says that no fraction belongs there.
+std::string DecimalCommaText(const std::string& whole, const std::string& fraction,
+                             bool stationCount) {
+  const std::string text = "'" + whole + "," + fraction + "' ONDALIK VIRGUL GIBI GORUNUYOR; ";
+  if (stationCount) return text + "KESIT SAYISI ONDALIKLI OLAMAZ, TAM SAYI OLMALI";
+  return text + "ONDALIK AYIRICI NOKTA OLMALI: " + whole + "." + fraction;
+}
+
+// The text with each run of blanks that holds a tab made a comma.
+std::string TabsAsCommas(const std::string& text) {
+  std::string out;
+  size_t i = text.find_first_not_of(" \t");
+  while (i < text.size()) {
+    const size_t end = std::min(text.find_first_not_of(" \t", i), text.size());
+    if (end == i) {
+      out += text[i++];
+      continue;
+    }
+    const bool tab =
+        std::find(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(end),
+                  '\t') != text.begin() + static_cast<long>(end);
+    out += tab ? std::string(",") : text.substr(i, end - i);
+    i = end;
+  }
+  return out;
+}
+
+// A value line that the reader took as one field because its fields are
+// separated otherwise than by commas: by semicolons, or by tabs.
+std::optional<Finding> Separators(const ValueLine& v, const std::string& text,
+                                  const std::vector<std::string>& f) {
+  if (v.fields < 2 || f.size() != 1) return std::nullopt;
+  if (text.find(';') != std::string::npos) {
+    return Note(v.line, "ALANLAR NOKTALI VIRGULLE (;) AYRILMIS; AYIRICI VIRGUL (,) OLMALI",
+                Split::kSemicolons);
+  }
+  if (text.find('\t') != std::string::npos &&
+      StartsWithNumbers(Fields(TabsAsCommas(text)), v.numbers)) {
+    return Note(v.line, "ALANLAR SEKMEYLE (TAB) AYRILMIS; AYIRICI VIRGUL (,) OLMALI", Split::kTabs);
+  }
+  return std::nullopt;
+}
+
+// What the number fields of a value line hold, in their order.
+const char* NumberName(const ValueLine& v, size_t j) {
+  static const char* const kRange[] = {"HESAP ARALIGI BASLANGICI", "HESAP ARALIGI BITISI",
+                                       "KESIT SAYISI"};
+  static const char* const kLoad[] = {"BASLANGIC KOORDINATI", "BITIM KOORDINATI", "AGIRLIK"};
+  return v.line == kRangeLine ? kRange[j] : kLoad[j];
+}
+
+// The fault's line with the form's fields, all numbers but one: that one
+// value is the fault, not the lines around it nor the load count.
+std::optional<Finding> NotANumber(const ValueLine& v, const std::vector<std::string>& f) {
+  if (v.numbers < 2 || f.size() < v.numbers) return std::nullopt;
+  std::optional<size_t> bad;
+  for (size_t j = 0; j < v.numbers; ++j) {
+    if (IsNumber(f[j])) continue;
+    if (bad) return std::nullopt;
+    bad = j;
+  }
+  if (!bad) return std::nullopt;
+  const std::string& field = f[*bad];
+  const std::string name = NumberName(v, *bad);
+  const size_t comma = field.find(',');
+  if (comma != std::string::npos && IsWhole(field.substr(0, comma)) &&
+      IsDigits(field.substr(comma + 1))) {
+    return Note(v.line,
+                name + ": " +
+                    DecimalCommaText(field.substr(0, comma), field.substr(comma + 1),
+                                     v.line == kRangeLine && *bad == 2),
+                Split::kDecimalComma);
+  }
+  if (field.empty()) return Note(v.line, name + " BOS; BURADA BIR SAYI OLMALI");
+  return Note(v.line, name + " (" + Quoted(field) +
+                          ") OKUNABILEN BIR SAYI DEGIL; SATIRIN OBUR ALANLARI YERINDE, YALNIZ "
+                          "BU DEGER DUZELTILMELI");
 }
 
 // What is wrong with the fields of one value line, if anything.
@@ -199,29 +297,38 @@ std::optional<Finding> FieldsCause(const ValueLine& v, const std::string& text) 
   const std::vector<std::string> f = Fields(text);
   const std::string counts =
       "BU SATIRDA " + std::to_string(f.size()) + " ALAN VAR, FORMDA " + std::to_string(v.fields);
-  if (v.fields > 1 && f.size() == 1 && text.find(';') != std::string::npos) {
-    return Note(v.line, "ALANLAR NOKTALI VIRGULLE (;) AYRILMIS; AYIRICI VIRGUL (,) OLMALI");
-  }
   if (f.size() > v.fields) {
     if (const auto j = DecimalComma(v, text, f)) {
-      return Note(v.line, "'" + f[*j] + "," + f[*j + 1] +
-                              "' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA OLMALI: " +
-                              f[*j] + "." + f[*j + 1]);
+      const bool stationCount = v.line == kRangeLine && !IsWhole(Joined(f, *j)[2]);
+      return Note(v.line, DecimalCommaText(f[*j], f[*j + 1], stationCount), Split::kDecimalComma);
     }
     if (v.line == kTitleLine) {
       return Note(v.line,
                   "BASLIKTA TIRNAKSIZ VIRGUL VAR; BASLIK TEK ALANDIR, VIRGULDEN SONRASI BIR SATIR "
-                  "SAYILIR VE SONRAKI DEGERLER KAYAR. BASLIGI CIFT TIRNAK ICINE ALIN");
+                  "SAYILIR VE SONRAKI DEGERLER KAYAR. BASLIGI CIFT TIRNAK ICINE ALIN",
+                  Split::kMoreFields);
     }
     if (v.line >= kFirstLoadLine) {
-      return Note(v.line, "ACIKLAMADA TIRNAKSIZ VIRGUL VAR (" + counts +
-                              "); SONRAKI DEGERLER KAYAR. ACIKLAMAYI CIFT TIRNAK ICINE ALIN");
+      return Note(v.line,
+                  "ACIKLAMADA TIRNAKSIZ VIRGUL VAR (" + counts +
+                      "); SONRAKI DEGERLER KAYAR. ACIKLAMAYI CIFT TIRNAK ICINE ALIN",
+                  Split::kMoreFields);
     }
-    return Note(v.line, counts);
+    return Note(v.line, counts, Split::kMoreFields);
   }
   if (f.size() < v.fields) {
-    return Note(v.line, counts + "; EKSIK ALANLAR SONRAKI SATIRDAN OKUNUR");
+    return Note(v.line, counts + "; EKSIK ALANLAR SONRAKI SATIRDAN OKUNUR", Split::kFewerFields);
   }
+  return std::nullopt;
+}
+
+// A cause that the line itself shows, whatever stands around it: fields
+// separated otherwise than by commas, or, on the fault's line, one value
+// that is not a number among those that are.
+std::optional<Finding> OnTheLine(const ValueLine& v, const std::string& text,
+                                 const std::vector<std::string>& f, int faultLine) {
+  if (auto separators = Separators(v, text, f)) return separators;
+  if (v.line == faultLine) return NotANumber(v, f);
   return std::nullopt;
 }
 
@@ -243,6 +350,28 @@ std::optional<Finding> CountCause(const ReadTrace& trace) {
                               ", AMA TABLODA " + std::to_string(rows) + " YUK SATIRI VAR");
 }
 
+// A load whose line read, though not as the form intends: a decimal comma
+// that made two fields of a number, or more fields than the form has (the
+// surplus went to the next load or, on the last line, nowhere).
+std::optional<Finding> LoadSplit(const LoadItem& load, size_t i, const std::string& text) {
+  const ValueLine v{load.line, 4, 3, "YUK"};
+  const std::vector<std::string> f = Fields(text);
+  if (const auto j = DecimalComma(v, text, f)) {
+    const std::string read = FormatPlain(load.start, 3) + " - " + Metres(load.end) + ", " +
+                             Tonnes(load.weight) + ", ACIKLAMA " + Quoted(load.description);
+    return Warning(load.line,
+                   LoadNumber(i) + ": " + DecimalCommaText(f[*j], f[*j + 1], false) +
+                       " (OKUNAN: " + read + ")",
+                   {static_cast<int>(i)}, Split::kDecimalComma);
+  }
+  if (f.size() <= v.fields) return std::nullopt;
+  return Warning(load.line,
+                 "BU SATIRDA " + std::to_string(f.size()) +
+                     " ALAN VAR, FORMDA 4; ACIKLAMADA VIRGUL VARSA ACIKLAMA CIFT TIRNAK ICINE "
+                     "ALINMALI, YOKSA FAZLASI OKUNMAZ YA DA SONRAKI YUKE KAYAR",
+                 {static_cast<int>(i)}, Split::kMoreFields);
+}
+
 }  // namespace
 
 std::vector<Finding> TaskFindings(const TaskData& task, const ReadTrace& trace) {
@@ -252,24 +381,20 @@ std::vector<Finding> TaskFindings(const TaskData& task, const ReadTrace& trace) 
                                                ") BASLANGICINDAN (" + Metres(task.rangeStart) +
                                                ") ONCE"));
   }
+  if (!trace.stationsCut.empty()) {
+    const std::string most = std::to_string(kTableCapacity);
+    out.push_back(Warning(trace.rangeLine, "KESIT SAYISI (" + trace.stationsCut +
+                                               ") TABLOLARIN ALABILECEGI " + most +
+                                               "'DEN FAZLA; HESAP " + most + " KESITLE YAPILIR"));
+  }
   const double spacing =
       std::fabs(task.rangeEnd - task.rangeStart) / std::max(1, task.stationCount - 1);
   std::map<std::tuple<double, double, double, std::string>, size_t> seen;
   for (size_t i = 0; i < task.loads.size(); ++i) {
     const LoadItem& load = task.loads[i];
     CheckLoad(task, i, spacing, out);
-    // More fields on the load's line than the form has: the surplus went
-    // to the next load, or, on the last line, nowhere.
     if (const std::string* text = LineText(trace, load.line)) {
-      const size_t fields = Fields(*text).size();
-      if (fields > 4) {
-        out.push_back(Warning(load.line,
-                              "BU SATIRDA " + std::to_string(fields) +
-                                  " ALAN VAR, FORMDA 4; ACIKLAMADA VIRGUL VARSA ACIKLAMA CIFT "
-                                  "TIRNAK ICINE ALINMALI, YOKSA FAZLASI OKUNMAZ YA DA SONRAKI "
-                                  "YUKE KAYAR",
-                              {static_cast<int>(i)}));
-      }
+      if (auto split = LoadSplit(load, i, *text)) out.push_back(std::move(*split));
     }
     auto [it, added] =
         seen.try_emplace(std::make_tuple(load.start, load.end, load.weight, load.description), i);
@@ -360,6 +485,8 @@ std::vector<Finding> LikelyCauses(const Error& fault, const ReadTrace& trace) {
     const std::string* text = LineText(trace, line);
     if (!text) break;
     const ValueLine v = FormLine(line);
+    const std::vector<std::string> f = Fields(*text);
+    if (auto cause = OnTheLine(v, *text, f, fault.line())) return {*cause};
     if (line != kTitleLine && !LooksLike(v, *text)) {
       if (auto shifted = Shifted(trace, v)) return {*shifted};
     }
@@ -371,12 +498,14 @@ std::vector<Finding> LikelyCauses(const Error& fault, const ReadTrace& trace) {
     const ValueLine v = FormLine(line);
     if (IsBlankLine(*text))
       return {Note(line, "YUK TABLOSUNDA BOS SATIR; HER SATIRDA BIR YUK OLMALI")};
-    if (!LooksLikeLoad(*text)) {
+    const std::vector<std::string> f = Fields(*text);
+    if (auto cause = OnTheLine(v, *text, f, fault.line())) return {*cause};
+    if (!StartsWithNumbers(f, 3)) {
       if (line == kFirstLoadLine) {
         if (auto shifted = Shifted(trace, v)) return {*shifted};
       }
       // A line that is no load at all: the table ended before the count.
-      if (Fields(*text).size() == 1 && text->find(';') == std::string::npos) break;
+      if (f.size() == 1) break;
     }
     if (auto cause = FieldsCause(v, *text)) return {*cause};
   }

@@ -16,8 +16,11 @@ namespace tarvelonda {
 
 // Warnings about the task as read: a load whose end is before its start,
 // a load partly or wholly outside the calculation range, a range whose
-// end is before its start, more load lines than the load count, a load
-// shorter than the station spacing, two identical loads. In line order.
+// end is before its start, a station count cut to the tables' capacity,
+// more load lines than the load count, a load shorter than the station
+// spacing, two identical loads, a load line with more fields than the
+// form or a likely decimal comma (a whole weight before a description of
+// digits alone is its tell). In line order.
 std::vector<Finding> TaskFindings(const TaskData& task, const ReadTrace& trace);
 
 // The loads' own centre of gravity, sum of w (a + b) / 2 over sum of w, in
@@ -33,7 +36,8 @@ std::vector<Finding> ResultFindings(const TaskData& task, const ReadTrace& trace
 
 // The line where the mistake behind a reading fault most likely is, and
 // what it is: a decimal comma, an unquoted comma in a description or the
-// title, a field too few, semicolons for commas, a blank line in the
+// title, a field too few, semicolons or tabs for commas, a value that is
+// not a number on a line that is otherwise right, a blank line in the
 // load table, a header or explanation line added or removed, a load count
 // that does not match the table. Built from the lines the reader saw.
 std::vector<Finding> LikelyCauses(const Error& fault, const ReadTrace& trace);

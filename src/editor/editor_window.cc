@@ -32,6 +32,7 @@
 #include "base/error.h"
 #include "base/format.h"
 #include "base/path_text.h"
+#include "check/findings.h"
 #include "editor/preview.h"
 #include "run/batch.h"
 #include "run/run.h"
@@ -45,6 +46,7 @@ namespace tarvelonda {
 namespace {
 
 constexpr int kFieldRow = -1;  // the fields above the table, in invalid_
+const QColor kErrorColour(255, 200, 200), kWarningColour(255, 235, 180);
 enum Field { kTitleField, kStartField, kEndField, kStationField };
 
 // Texts typed in the editor go to the form as UTF-8.
@@ -123,32 +125,52 @@ std::vector<LoadItem> PastedLoads(const std::string& text) {
   return loads;
 }
 
-EditorWindow::EditorWindow(const std::filesystem::path& path) : path_(path) {
+namespace {
+
+// The path as every message shows it: whole, from the root.
+std::filesystem::path WholePath(const std::filesystem::path& path) {
   std::error_code ec;
-  if (path.empty() || !std::filesystem::exists(path, ec)) {
+  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+  return path.empty() || ec ? path : whole;
+}
+
+// The task's bytes, or the Error a run would give: the file and the line,
+// and the likely cause of the fault, each on its line.
+std::string TaskBytes(const std::filesystem::path& path) {
+  ReadTrace trace;
+  try {
+    ReadTaskFile(path, &trace);
+  } catch (const Error& e) {
+    std::string text = e.what();
+    for (const Finding& note : LikelyCauses(e, trace)) {
+      text += "\n" + FindingLine(PathUtf8(path), note);
+    }
+    throw Error(text, e.line(), e.detail());
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+EditorWindow::EditorWindow(const std::filesystem::path& path) : path_(WholePath(path)) {
+  std::error_code ec;
+  if (path_.empty() || !std::filesystem::exists(path_, ec)) {
     // A new task; named, it is saved where the name says.
     form_ = NewTaskForm();
     if (!path.empty()) {
-      statusBar()->showMessage("YENI GOREV: " + QString::fromStdString(PathUtf8(path)) +
+      statusBar()->showMessage("YENI GOREV: " + QString::fromStdString(PathUtf8(path_)) +
                                " KAYDEDILINCE OLUSTURULACAK");
     }
   } else {
     onDisk_ = true;
     // What the reader refuses, the editor cannot open either; the message
-    // is the reader's.
-    ReadTaskFile(path);
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    savedBytes_ = bytes.str();
-    std::vector<int> irregular;
-    form_ = OpenTaskForm(savedBytes_, PathUtf8(path), &irregular);
-    if (!irregular.empty()) {
-      statusBar()->showMessage(
-          QString("SATIR %1 DEGERLERINDEN FAZLA YA DA EKSIK ALAN TASIYOR; KAYDEDILINCE YENIDEN "
-                  "YAZILACAK")
-              .arg(irregular.front()));
-    }
+    // is the reader's. Lines the reader splits otherwise than the form
+    // intends are marked on their rows.
+    savedBytes_ = TaskBytes(path_);
+    form_ = OpenTaskForm(savedBytes_, PathUtf8(path_));
   }
   BuildWidgets();
   BuildActions();
@@ -328,6 +350,7 @@ void EditorWindow::Refresh() {
 void EditorWindow::CellEdited(int row, int column, const QString& text) {
   if (row < 0 || row >= static_cast<int>(form_.task.loads.size())) return;
   LoadItem load = form_.task.loads[static_cast<size_t>(row)];
+  bool wasInvalid = false;
   if (column == kDescription) {
     load.description = Bytes(text);
   } else {
@@ -338,20 +361,31 @@ void EditorWindow::CellEdited(int row, int column, const QString& text) {
       Mark();
       return;
     }
+    wasInvalid = invalid_.erase({row, column}) > 0;
     (column == kStart ? load.start : column == kEnd ? load.end : load.weight) = value;
   }
-  // A cell that did not read and now does: its own text again, unmarked,
-  // even when its value is the one the form holds.
-  const bool typed = invalid_.erase({row, column}) > 0;
-  if (typed) model_->CellChanged(row, column);
+  if (wasInvalid) model_->CellChanged(row, column);
+  const int done = undo_.index();
   Apply("HUCRE", [&](TaskForm& f) { SetLoad(f, static_cast<size_t>(row), load); });
-  if (typed) Mark();
+  // A cell that reads again but changes nothing: its row's figures and
+  // marks are shown again all the same.
+  if (wasInvalid && undo_.index() == done) Refresh();
 }
 
 void EditorWindow::FieldEdited(QLineEdit* field) {
   if (filling_) return;
   const std::string text = Bytes(field->text());
   if (field == title_) {
+    if (const std::string refusal = TextRefusal(text); !refusal.empty()) {
+      // Put back first: the box takes the focus, which would finish the
+      // edit once more.
+      title_->setText(ScreenText(form_.task.title));
+      QMessageBox::warning(this, "BASLIK DEGISTIRILMEDI",
+                           "BU BASLIK GOREV DOSYASINA YAZILAMAZ: " + ScreenText(refusal) +
+                               ".\n\nTIRNAKSIZ BIR BASLIK ILK VIRGULE KADAR OKUNUR; TIRNAK "
+                               "ICINDEKI BIR BASLIK ISE ICINDE TIRNAK TASIYAMAZ.");
+      return;
+    }
     Apply("BASLIK", [&](TaskForm& f) { SetTitle(f, text); });
     return;
   }
@@ -381,15 +415,23 @@ QLineEdit* EditorWindow::FieldOf(int which) const {
 }
 
 void EditorWindow::Mark() {
-  // From the live result and the texts that do not read; marking is no
-  // edit. The marks are gathered first, and only those that differ from
-  // the ones shown are shown anew.
+  // From the live result, the texts that do not read and the lines the
+  // reader misreads; marking is no edit. The marks are gathered first, and
+  // only those that differ from the ones shown are shown anew.
+  ShowFigures();
   std::map<TableCell, CellMark> cells;
   std::map<int, CellMark> fields;
   std::vector<Listed> listed;
   auto markCell = [&](int row, int column, const QString& why, bool error) {
-    const QColor colour = error ? QColor(255, 200, 200) : QColor(255, 235, 180);
-    (row >= 0 ? cells[{row, column}] : fields[column]) = {colour, why};
+    const QColor colour = error ? kErrorColour : kWarningColour;
+    if (row >= 0) {
+      // Every reason for a cell shows in its tooltip.
+      CellMark& mark = cells[{row, column}];
+      if (mark.colour != kErrorColour) mark.colour = colour;
+      mark.why = mark.why.isEmpty() ? why : mark.why + "\n" + why;
+    } else {
+      fields[column] = {colour, why};
+    }
     listed.push_back({why, row, column, error});
   };
   for (const auto& [cell, text] : invalid_) {
@@ -398,6 +440,7 @@ void EditorWindow::Mark() {
                  "SAYI DEGIL: '" + text + "'",
              true);
   }
+  MarkMisreadLines(markCell, cells);
   auto place = [&](int line, const std::vector<int>& loads, int& row, int& column) {
     row = kFieldRow;
     column = kTitleField;
@@ -430,7 +473,7 @@ void EditorWindow::Mark() {
   for (const Finding& f : shown_ ? shown_->findings : none) {
     place(f.line, f.loads, row, column);
     for (size_t k = 1; k < f.loads.size(); ++k) {
-      cells[{f.loads[k], kStart}].colour = QColor(255, 235, 180);
+      cells[{f.loads[k], kStart}].colour = kWarningColour;
     }
     markCell(row, column, ScreenText(FindingText(f)), f.level == Level::kError);
   }
@@ -502,21 +545,57 @@ void EditorWindow::ShowResult(std::shared_ptr<const LiveResult> result, QImage p
   }
   if (generation != generation_) return;
   shown_ = std::move(result);
-  const LiveResult& live = *shown_;
-  preview_->Show(shown_, std::move(painted));
+  painted_ = std::move(painted);
+  Mark();
+}
+
+void EditorWindow::ShowFigures() {
   QString text;
-  if (live.result) {
-    QStringList figures;
-    for (const std::string& figure :
-         ResultFigures(live.result->totalLoad, live.result->centreOfGravity, live.loadsCentre)) {
-      figures << ScreenText(figure);
+  if (!invalid_.empty()) {
+    // The figures would be those of values the table no longer shows (its
+    // rows show no length or intensity either).
+    const auto& [cell, typed] = *invalid_.begin();
+    text = QString("SONUC GOSTERILMIYOR: %1 HUCREDE SAYI DEGIL (").arg(invalid_.size()) +
+           (cell.first >= 0 ? QString("YUK %1: ").arg(cell.first + 1) : QString()) + "'" + typed +
+           "'); ONCE ONU DUZELTIN";
+    if (!stale_ || stale_->failure != Bytes(text)) {
+      LiveResult none;
+      none.failure = Bytes(text);
+      stale_ = std::make_shared<const LiveResult>(std::move(none));
     }
-    text = figures.join('\n');
+    preview_->Show(stale_, {});
+  } else if (shown_) {
+    preview_->Show(shown_, painted_);
+    if (shown_->result) {
+      QStringList figures;
+      for (const std::string& figure : ResultFigures(
+               shown_->result->totalLoad, shown_->result->centreOfGravity, shown_->loadsCentre)) {
+        figures << ScreenText(figure);
+      }
+      text = figures.join('\n');
+    } else {
+      text = "HESAPLANAMADI: " + ScreenText(shown_->failure);
+    }
   } else {
-    text = "HESAPLANAMADI: " + ScreenText(live.failure);
+    return;
   }
   if (summary_->text() != text) summary_->setText(text);
-  Mark();
+}
+
+void EditorWindow::MarkMisreadLines(
+    const std::function<void(int, int, const QString&, bool)>& markCell,
+    std::map<TableCell, CellMark>& cells) {
+  for (const IrregularLine& line : IrregularLines(form_)) {
+    const QString why =
+        QString("SATIR %1: OKUYUCU BU SATIRI FORMUN ISTEDIGINDEN BASKA AYIRIYOR: ").arg(line.line) +
+        ScreenText(line.cause) + ". DOSYADAKI GIBI KALIR; DUZELTMEK ICIN DEGERLERINI TABLODA GIRIN";
+    if (line.load < 0) {
+      markCell(kFieldRow, line.line == kRangeLine ? kStartField : kTitleField, why, true);
+      continue;
+    }
+    for (int c = kStart; c < kColumns; ++c) cells[{line.load, c}].colour = kErrorColour;
+    markCell(line.load, kStart, why, true);
+  }
 }
 
 std::vector<int> EditorWindow::SelectedRows() const {
@@ -609,6 +688,7 @@ bool EditorWindow::Save() {
                          "SAYI OLMAYAN HUCRELER VAR; ONLARI DUZELTIN (BULGU LISTESINE BAKIN).");
     return false;
   }
+  if (!KeepMisreadLines()) return false;
   try {
     watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
     SaveTaskForm(form_, path_);
@@ -626,15 +706,57 @@ bool EditorWindow::Save() {
   return true;
 }
 
+bool EditorWindow::KeepMisreadLines() {
+  const std::vector<IrregularLine> lines = IrregularLines(form_);
+  if (lines.empty()) return true;
+  QString text = "OKUYUCU BU SATIRLARI FORMUN ISTEDIGINDEN BASKA AYIRIYOR (TABLODA ISARETLI):\n";
+  for (const IrregularLine& line : lines) {
+    text += QString("\nSATIR %1: ").arg(line.line) + ScreenText(line.cause);
+  }
+  text +=
+      "\n\nKAYDEDILIRSE BU SATIRLAR DOSYADAKI GIBI KALIR VE OKUNDUKLARI GIBI OKUNMAYA DEVAM "
+      "EDER. DUZELTMEK ICIN YUKUN DEGERLERINI TABLODA GIRIN; ANCAK O ZAMAN YENIDEN YAZILIRLAR."
+      "\n\nYINE DE KAYDEDILSIN MI?";
+  QMessageBox box(QMessageBox::Warning, "DUZELTILMEMIS SATIRLAR", text, QMessageBox::NoButton,
+                  this);
+  QPushButton* save = box.addButton("&KAYDET", QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton("&VAZGEC", QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == save;
+}
+
 bool EditorWindow::SaveAs() {
   const QString start =
       path_.empty() ? QDir::homePath() + "/gorev.tsk" : QString::fromStdString(PathUtf8(path_));
   const QString chosen = QFileDialog::getSaveFileName(
       this, "GOREVI FARKLI KAYDET", start, "GOREV DOSYALARI (*.TSK *.tsk);;TUM DOSYALAR (*)");
   if (chosen.isEmpty()) return false;
+  std::filesystem::path path;
+  try {
+    path = SaveAsPath(PathFromUtf8(Bytes(chosen)));
+  } catch (const Error& e) {
+    QMessageBox::warning(this, "KAYDEDILMEDI", ScreenText(e.what()));
+    return false;
+  }
+  // The dialog asked about the name typed, not the one with .tsk added.
+  std::error_code ec;
+  if (path != PathFromUtf8(Bytes(chosen)) && std::filesystem::exists(path, ec) &&
+      QMessageBox::question(this, "GOREVI FARKLI KAYDET",
+                            QString::fromStdString(PathUtf8(path)) +
+                                " ZATEN VAR. UZERINE YAZILSIN MI?") != QMessageBox::Yes) {
+    return false;
+  }
+  const std::filesystem::path previous = path_;
   if (!path_.empty()) watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
-  path_ = PathFromUtf8(Bytes(chosen));
-  return Save();
+  path_ = path;
+  if (Save()) return true;
+  // Not saved: the editor goes on with the file it had.
+  watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
+  path_ = previous;
+  if (!path_.empty()) watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
+  return false;
 }
 
 void EditorWindow::Run(bool withPrompts) {

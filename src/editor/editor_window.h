@@ -81,6 +81,12 @@ class EditorWindow : public QMainWindow {
   void Mark();
   void ShowMarks(std::map<TableCell, CellMark> cells, const std::map<int, CellMark>& fields,
                  std::vector<Listed> listed);
+  void MarkMisreadLines(const std::function<void(int, int, const QString&, bool)>& markCell,
+                        std::map<TableCell, CellMark>& cells);
+  // The result's figures, or why none are shown.
+  void ShowFigures();
+  // Asks before a save that keeps lines the reader misreads as they are.
+  bool KeepMisreadLines();
   void Evaluate();
   void ShowResult(std::shared_ptr<const LiveResult> live, QImage painted, unsigned generation);
   std::vector<int> SelectedRows() const;
@@ -109,6 +115,9 @@ class EditorWindow : public QMainWindow {
   std::map<std::pair<int, int>, QString> invalid_;
   std::vector<Listed> listed_;  // as the findings list shows them
   std::shared_ptr<const LiveResult> shown_;
+  QImage painted_;  // the preview of shown_
+  // Shown in the preview while a cell does not read: why there is no result.
+  std::shared_ptr<const LiveResult> stale_;
   unsigned generation_ = 0;
   bool evaluating_ = false, pending_ = false, filling_ = false;
 

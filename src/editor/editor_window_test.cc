@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -330,6 +332,195 @@ TEST(Editor, AskBeforeLosingChangesAndReportChangesOnDisk) {
   EXPECT_TRUE(seen);
   EXPECT_TRUE(alive.isNull());
   EXPECT_EQ(ReadBytes("gorev.tsk"), FormText(changed));
+}
+
+// Closes the message box titled `title` as soon as it shows, with the
+// button `button` (its default button when empty); `text` gets what it
+// said, empty while none showed.
+void CloseBox(const QString& title, const QString& button, QString& text) {
+  text.clear();
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, title, button, &text] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible() || box->windowTitle() != title) continue;
+      QAbstractButton* chosen = box->defaultButton();
+      for (QAbstractButton* b : box->buttons()) {
+        if (b->text().remove('&') == button) chosen = b;
+      }
+      if (!chosen && !box->buttons().isEmpty()) chosen = box->buttons().front();
+      text = box->text();
+      poll->deleteLater();
+      chosen->click();
+      return;
+    }
+  });
+  poll->start(20);
+}
+
+// A load line the reader splits otherwise than the form intends: marked
+// with the likely cause, kept byte for byte when another cell is saved,
+// and the save says so first.
+TEST(Editor, AMisreadLoadLineIsMarkedAndKeptUntilCorrected) {
+  ScratchDir dir;
+  Form form;
+  form.range = "0,130,41";
+  form.loadCount = "2";
+  form.loads = {"0,20,100,AMBAR 1", "116.0, 119,5,   25.0, ZINCIR LOKMASI"};
+  WriteBytes("gorev.tsk", FormText(form));
+  EditorWindow editor("gorev.tsk");
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  WaitForResult(editor);
+  EXPECT_TRUE(Cell(editor, 1, 1, Qt::ToolTipRole).toString().contains("ONDALIK VIRGUL"))
+      << Cell(editor, 1, 1, Qt::ToolTipRole).toString().toStdString();
+  EXPECT_TRUE(Findings(editor).contains("SATIR 39")) << Findings(editor).toStdString();
+
+  TypeInto(editor, 0, 4, "110");
+  WaitForResult(editor);
+  QString said;
+  CloseBox("DUZELTILMEMIS SATIRLAR", "VAZGEC", said);
+  EXPECT_FALSE(editor.Save());
+  EXPECT_TRUE(said.contains("SATIR 39")) << said.toStdString();
+  EXPECT_EQ(ReadBytes("gorev.tsk"), FormText(form));
+  CloseBox("DUZELTILMEMIS SATIRLAR", "KAYDET", said);
+  ASSERT_TRUE(editor.Save());
+  Form saved = form;
+  saved.loads[0] = "0,20,110,AMBAR 1";
+  EXPECT_EQ(ReadBytes("gorev.tsk"), FormText(saved));
+
+  // Corrected in the table: written anew, no longer marked, no question.
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  TypeInto(editor, 1, 2, "119.5");
+  TypeInto(editor, 1, 4, "25");
+  TypeInto(editor, 1, 6, "ZINCIR LOKMASI");
+  WaitForResult(editor);
+  EXPECT_FALSE(Findings(editor).contains("SATIR 39")) << Findings(editor).toStdString();
+  ASSERT_TRUE(editor.Save());
+  EXPECT_EQ(ParseTaskText(ReadBytes("gorev.tsk"), "t").loads[1].weight, 25);
+}
+
+// Text in a weight cell: no figures are shown, and the reason is.
+TEST(Editor, NoFiguresWhileACellIsNotANumber) {
+  ScratchDir dir;
+  Form form;
+  form.range = "0,40,5";
+  form.loadCount = "2";
+  form.loads = {"0,20,100,AMBAR 1", "20,40,100,AMBAR 2"};
+  WriteBytes("gorev.tsk", FormText(form));
+  EditorWindow editor("gorev.tsk");
+  editor.show();
+  WaitForResult(editor);
+  TypeInto(editor, 0, 4, "1.234,5");
+  TypeInto(editor, 1, 4, "ABC");
+  WaitForResult(editor);
+  const QString summary = editor.summary().text();
+  EXPECT_FALSE(summary.contains("TOPLAM YUK")) << summary.toStdString();
+  EXPECT_TRUE(summary.contains("SAYI DEGIL")) << summary.toStdString();
+  EXPECT_EQ(Cell(editor, 0, 5, Qt::DisplayRole).toString(), "-");
+  EXPECT_EQ(Cell(editor, 1, 5, Qt::DisplayRole).toString(), "-");
+  EXPECT_EQ(Cell(editor, 1, 3, Qt::DisplayRole).toString(), "-");
+
+  // Numbers again, one of them the value the form already holds.
+  TypeInto(editor, 0, 4, "100");
+  WaitForResult(editor);
+  TypeInto(editor, 1, 4, "50");
+  WaitForResult(editor);
+  EXPECT_TRUE(editor.summary().text().startsWith("TOPLAM YUK 150.00 t"))
+      << editor.summary().text().toStdString();
+  EXPECT_EQ(Cell(editor, 0, 5, Qt::DisplayRole).toString(), "5.000");
+  EXPECT_EQ(Cell(editor, 1, 5, Qt::DisplayRole).toString(), "2.500");
+}
+
+// A title that holds quotes is edited as any other; one the form cannot
+// hold is refused with a message box that says why.
+TEST(Editor, ATitleHoldingQuotes) {
+  ScratchDir dir;
+  Form form;
+  form.title = "M/V \"\xc5\x9e\xc3\x9cKR\xc3\x9c\"";
+  WriteBytes("gorev.tsk", FormText(form));
+  EditorWindow editor("gorev.tsk");
+  editor.show();
+  WaitForResult(editor);
+  editor.titleField().setText(QString::fromUtf8("M/V \"\xc5\x9e\xc3\x9cKR\xc3\x9c\" 2"));
+  emit editor.titleField().editingFinished();
+  EXPECT_EQ(editor.form().task.title, "M/V \"\xc5\x9e\xc3\x9cKR\xc3\x9c\" 2");
+  ASSERT_TRUE(editor.Save());
+  EXPECT_EQ(ReadTaskFile("gorev.tsk").title, "M/V \"\xc5\x9e\xc3\x9cKR\xc3\x9c\" 2");
+
+  QString said;
+  CloseBox("BASLIK DEGISTIRILMEDI", "", said);
+  editor.titleField().setText("M/V \"A\", B");
+  emit editor.titleField().editingFinished();
+  EXPECT_TRUE(said.contains("VIRGUL")) << said.toStdString();
+  EXPECT_EQ(editor.form().task.title, "M/V \"\xc5\x9e\xc3\x9cKR\xc3\x9c\" 2");
+  EXPECT_EQ(editor.titleField().text().toStdString(), editor.form().task.title);
+}
+
+// Answers the next file dialog with `name`.
+void ChooseFile(const QString& name) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, name] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      poll->deleteLater();
+      // Typed, as a user would: selectFile() skips a name the filter hides.
+      if (auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit")) typed->setText(name);
+      QMetaObject::invokeMethod(dialog, "accept");
+      return;
+    }
+  });
+  poll->start(20);
+}
+
+TEST(Editor, SaveAsNamesATaskFile) {
+  ScratchDir dir;
+  Form form;
+  WriteBytes("gorev.tsk", FormText(form));
+  EditorWindow editor("gorev.tsk");
+  const QString here = QDir::currentPath() + "/";
+
+  ChooseFile(here + "kopya");
+  ASSERT_TRUE(editor.SaveAs());
+  EXPECT_EQ(ReadBytes("kopya.tsk"), FormText(form));
+  EXPECT_TRUE(editor.windowTitle().startsWith("kopya.tsk")) << editor.windowTitle().toStdString();
+
+  QString said;
+  ChooseFile(here + "sonuc.OUT");
+  CloseBox("KAYDEDILMEDI", "", said);
+  EXPECT_FALSE(editor.SaveAs());
+  EXPECT_TRUE(said.contains(".OUT")) << said.toStdString();
+  EXPECT_FALSE(std::filesystem::exists("sonuc.OUT"));
+
+  ChooseFile(here + "yok/gemi");
+  CloseBox("KAYDEDILMEDI", "", said);
+  EXPECT_FALSE(editor.SaveAs());
+  EXPECT_TRUE(said.contains("yok/gemi.tsk' KAYDEDILEMEDI: KLASOR YOK")) << said.toStdString();
+  EXPECT_FALSE(said.contains("kaydediliyor")) << said.toStdString();
+  // The editor still saves where it did.
+  EXPECT_TRUE(editor.windowTitle().startsWith("kopya.tsk")) << editor.windowTitle().toStdString();
+}
+
+// A file the reader refuses: the message names the whole path, the line
+// and the likely cause.
+TEST(Editor, ARefusedFileSaysWhereAndWhy) {
+  ScratchDir dir;
+  Form form;
+  form.loads = {"0,40;80;AMBAR 1"};
+  WriteBytes("bozuk.tsk", FormText(form));
+  try {
+    EditorWindow editor("bozuk.tsk");
+    ADD_FAILURE() << "opened a file the reader refuses";
+  } catch (const Error& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("'" + (dir.path() / "bozuk.tsk").string() + "', SATIR 38"),
+              std::string::npos)
+        << what;
+    EXPECT_NE(what.find(":38: NOT: "), std::string::npos) << what;
+  }
 }
 
 }  // namespace

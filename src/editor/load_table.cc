@@ -75,6 +75,11 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
       if (auto typed = typed_.find({row, column}); typed != typed_.end()) return typed->second;
+      if (column == kLength || column == kIntensity) {
+        // Of values the row no longer shows.
+        const auto first = typed_.lower_bound({row, 0});
+        if (first != typed_.end() && first->first.first == row) return QString("-");
+      }
       return CellText(loads_[static_cast<size_t>(row)], row, column);
     case Qt::ForegroundRole:
       return Computed(column) ? QVariant(QColor(90, 90, 90)) : QVariant();
@@ -161,7 +166,9 @@ void LoadTableModel::LoadsChanged(const std::vector<LoadItem>& before) {
 
 void LoadTableModel::CellChanged(int row, int column) {
   if (row < 0 || row >= rows_) return;
-  emit dataChanged(index(row, column), index(row, column));
+  for (int c : {column, static_cast<int>(kLength), static_cast<int>(kIntensity)}) {
+    emit dataChanged(index(row, c), index(row, c));
+  }
 }
 
 void LoadTableModel::SetMarks(std::map<TableCell, CellMark> marks) {

@@ -31,7 +31,8 @@ struct CellMark {
 class LoadTableModel : public QAbstractTableModel {
  public:
   // Shows `loads`, except where `typed` holds a cell's text that does not
-  // read (both outlive the model). A cell's new text goes to `edited`.
+  // read (both outlive the model); a row with such a cell shows no length
+  // or intensity. A cell's new text goes to `edited`.
   LoadTableModel(const std::vector<LoadItem>& loads, const std::map<TableCell, QString>& typed,
                  std::function<void(int row, int column, const QString& text)> edited);
 
@@ -45,7 +46,8 @@ class LoadTableModel : public QAbstractTableModel {
   // The loads are no longer `before`: the rows that came or went and the
   // rows that show other values are told to the view, nothing more.
   void LoadsChanged(const std::vector<LoadItem>& before);
-  // The text shown in the cell changed (typed text came or went).
+  // The text shown in the cell changed (typed text came or went), and so
+  // may its row's length and intensity.
   void CellChanged(int row, int column);
   // The cells marked from now on; only those whose mark came, went or
   // changed are told to the view.

@@ -231,6 +231,7 @@ PreviewFrame PreviewWidget::Frame() const {
 }
 
 void PreviewWidget::Show(std::shared_ptr<const LiveResult> live, QImage painted) {
+  if (live == live_ && painted.cacheKey() == painted_.cacheKey()) return;
   live_ = std::move(live);
   painted_ = std::move(painted);
   update();

@@ -52,7 +52,8 @@ class PreviewWidget : public QWidget {
   PreviewWidget();
   PreviewFrame Frame() const;
   // Shows `live`, whose drawings `painted` holds as PaintPreview paints
-  // them (painted anew here when the window's size has changed since).
+  // them (painted anew here when it is null or the window's size has
+  // changed since). Shown again, the same is not painted again.
   void Show(std::shared_ptr<const LiveResult> live, QImage painted);
   QString readout;
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "base/error.h"
+#include "check/findings.h"
 #include "run/run.h"
 #include "run/task_file.h"
 #include "screens/recording_screens.h"
@@ -34,7 +35,8 @@ std::string Lines(const std::string& text, int count) {
 struct BadTask {
   std::string name;
   std::string text;
-  int line;  // the line the report must name
+  int line;              // the line the report must name
+  bool ownLine = false;  // the likely cause is a note on that line
 };
 
 std::vector<BadTask> BadTasks() {
@@ -48,18 +50,18 @@ std::vector<BadTask> BadTasks() {
   const char* nonNumbers[] = {"nan", "inf", "1e999", "\"12,5\"", "", "ABC", "1.2.3", "0x10"};
   for (const char* bad : nonNumbers) {
     const std::string b = bad;
-    auto add = [&](const std::string& what, int line, auto change) {
+    auto add = [&](const std::string& what, int line, bool ownLine, auto change) {
       Form form = TwoLoads();
       change(form);
-      cases.push_back({what + " = [" + b + "]", FormText(form), line});
+      cases.push_back({what + " = [" + b + "]", FormText(form), line, ownLine});
     };
-    add("range start", 24, [&](Form& f) { f.range = b + ",40,5"; });
-    add("range end", 24, [&](Form& f) { f.range = "0," + b + ",5"; });
-    add("station count", 24, [&](Form& f) { f.range = "0,40," + b; });
-    add("load count", 29, [&](Form& f) { f.loadCount = b; });
-    add("load start", 39, [&](Form& f) { f.loads[1] = b + ",40,40,X"; });
-    add("load end", 39, [&](Form& f) { f.loads[1] = "20," + b + ",40,X"; });
-    add("load weight", 39, [&](Form& f) { f.loads[1] = "20,40," + b + ",X"; });
+    add("range start", 24, true, [&](Form& f) { f.range = b + ",40,5"; });
+    add("range end", 24, true, [&](Form& f) { f.range = "0," + b + ",5"; });
+    add("station count", 24, true, [&](Form& f) { f.range = "0,40," + b; });
+    add("load count", 29, false, [&](Form& f) { f.loadCount = b; });
+    add("load start", 39, true, [&](Form& f) { f.loads[1] = b + ",40,40,X"; });
+    add("load end", 39, true, [&](Form& f) { f.loads[1] = "20," + b + ",40,X"; });
+    add("load weight", 39, true, [&](Form& f) { f.loads[1] = "20,40," + b + ",X"; });
   }
   for (const char* count : {"0", "1", "-3", "2.5"}) {
     Form form = TwoLoads();
@@ -93,6 +95,24 @@ TEST(BadTaskFiles, EachEndsWithOneReportNamingTheLine) {
       EXPECT_NE(std::string(e.what()).find("T.TSK', SATIR " + std::to_string(bad.line) + ": "),
                 std::string::npos)
           << e.what();
+    }
+  }
+}
+
+// A value that is not a number, on a line whose other fields are, is the
+// fault: the likely cause is on its line, never the load count's.
+TEST(BadTaskFiles, ABadValueIsBlamedOnItsOwnLine) {
+  for (const BadTask& bad : BadTasks()) {
+    if (!bad.ownLine) continue;
+    SCOPED_TRACE(bad.name);
+    ReadTrace trace;
+    try {
+      ParseTaskText(bad.text, "T.TSK", &trace);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      const std::vector<Finding> notes = LikelyCauses(e, trace);
+      EXPECT_EQ(notes.size(), 1u);
+      for (const Finding& note : notes) EXPECT_EQ(note.line, bad.line) << note.message;
     }
   }
 }

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
-#include <cwctype>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -80,14 +79,15 @@ std::string FindingOnItsLine(const std::filesystem::path& task, const Finding& f
 // The row of the batch summary for one task; a failed task (null `r`)
 // leaves its numbers empty.
 std::string SummaryRow(const std::filesystem::path& task, const DistributionResult* r,
-                       const RunReport& report, const std::string& message) {
-  std::vector<std::string> fields = {CsvField(PathUtf8(task)), r ? kDone : kFailed};
+                       const RunReport& report, const std::string& message,
+                       const CsvDialect& dialect) {
+  std::vector<std::string> fields = {CsvField(PathUtf8(task), dialect), r ? kDone : kFailed};
   if (r) {
     const auto high = std::max_element(r->stationQ.begin(), r->stationQ.end());
     const size_t at = static_cast<size_t>(high - r->stationQ.begin());
     for (double v : {r->totalLoad, static_cast<double>(r->stationX.size()), r->centreOfGravity,
                      report.loadsCentre, *high, r->stationX[at], static_cast<double>(r->passes)}) {
-      fields.push_back(std::isfinite(v) ? ShortestNumber(v) : "");
+      fields.push_back(std::isfinite(v) ? CsvNumber(v, dialect) : "");
     }
   } else {
     fields.insert(fields.end(), 7, "");
@@ -95,20 +95,20 @@ std::string SummaryRow(const std::filesystem::path& task, const DistributionResu
   size_t warnings = 0;
   for (const Finding& f : report.findings) warnings += f.level == Level::kWarning;
   fields.push_back(std::to_string(warnings));
-  fields.push_back(CsvField(report.title));
-  fields.push_back(CsvField(message));
-  return CsvRecord(fields);
+  fields.push_back(CsvField(report.title, dialect));
+  fields.push_back(CsvField(message, dialect));
+  return CsvRecord(fields, dialect);
 }
 
-// A file beside the result: refused when it would be the task itself.
-// Its failure leaves the task done (the result file is complete) but
-// counts as a failure of the batch.
+// A file beside the result: refused when it would replace a task file or
+// another output of the batch. Its failure leaves the task done (the
+// result file is complete) but counts as a failure of the batch.
 void WriteBeside(const Target& target, const char* extension, const char* what,
                  const std::function<void(const std::filesystem::path&)>& write,
-                 std::vector<std::string>& failures) {
+                 RunOutputs& outputs, std::vector<std::string>& failures) {
   const std::filesystem::path path = BesideResult(target.paths.result, "", extension);
   try {
-    RefuseOverwritingTask(path, target.paths.task, what);
+    outputs.Claim(path, what, target.paths.task);
     write(path);
   } catch (...) {
     failures.push_back(FailureLine(target.paths.task, CurrentFailure()));
@@ -117,7 +117,8 @@ void WriteBeside(const Target& target, const char* extension, const char* what,
 
 // Runs the task and writes what the options ask for beside its result:
 // the graph's picture, the station table.
-void RunOne(const Target& target, const BatchOptions& options, Outcome& outcome) {
+void RunOne(const Target& target, const BatchOptions& options, RunOutputs& outputs,
+            Outcome& outcome) {
   std::optional<DistributionResult> result;
   std::string failure = target.failure;
   std::vector<std::string> lines;  // for standard error: failures first
@@ -128,7 +129,7 @@ void RunOne(const Target& target, const BatchOptions& options, Outcome& outcome)
       PictureScreens screens;
       EnterScreens enter;
       result = RunLoadDistribution(options.pictures ? static_cast<Screens&>(screens) : enter,
-                                   target.paths, &report);
+                                   target.paths, &report, &outputs);
       // Enter never answers yes, so the input check never stops the run.
       if (!result) failure = "GIRDI KONTROLUNDE DURDURULDU";
       if (result && options.pictures && screens.graph) {
@@ -138,15 +139,15 @@ void RunOne(const Target& target, const BatchOptions& options, Outcome& outcome)
             [&](const std::filesystem::path& path) {
               options.pictures->Write(*screens.graph, screens.graphText, path);
             },
-            lines);
+            outputs, lines);
       }
       if (result && options.stationCsv) {
         WriteBeside(
             target, ".csv", "CSV DOSYASI",
             [&](const std::filesystem::path& path) {
-              WriteWholeFile(path, StationTableCsv(*result), "CSV DOSYASI");
+              WriteWholeFile(path, StationTableCsv(*result, options.csvDialect), "CSV DOSYASI");
             },
-            lines);
+            outputs, lines);
       }
     } catch (...) {
       failure = CurrentFailure(false);
@@ -157,7 +158,7 @@ void RunOne(const Target& target, const BatchOptions& options, Outcome& outcome)
   const DistributionResult* done = failure.empty() ? &*result : nullptr;
   outcome.line = BatchLine(target.paths.task, done);
   if (!options.summary.empty())
-    outcome.summary = SummaryRow(target.paths.task, done, report, failure);
+    outcome.summary = SummaryRow(target.paths.task, done, report, failure, options.csvDialect);
   if (!failure.empty()) lines.insert(lines.begin(), FailureLine(target.paths.task, failure));
   outcome.failed = !lines.empty();
   // Then what was found: warnings, and the likely cause of a failure.
@@ -171,9 +172,10 @@ void RunOne(const Target& target, const BatchOptions& options, Outcome& outcome)
 
 // The same, for a worker thread: whatever goes wrong becomes the task's
 // failure, so that the thread always finishes its task.
-void RunOneSafely(const Target& target, const BatchOptions& options, Outcome& outcome) {
+void RunOneSafely(const Target& target, const BatchOptions& options, RunOutputs& outputs,
+                  Outcome& outcome) {
   try {
-    RunOne(target, options, outcome);
+    RunOne(target, options, outputs, outcome);
   } catch (...) {
     outcome.failed = true;
     try {
@@ -185,27 +187,13 @@ void RunOneSafely(const Target& target, const BatchOptions& options, Outcome& ou
   }
 }
 
-// The key by which two results are the same file. Windows ignores case in
-// file names.
-std::filesystem::path ResultKey(const std::filesystem::path& result) {
-  std::error_code ec;
-  std::filesystem::path key = std::filesystem::weakly_canonical(result, ec);
-  if (ec) key = result;
-#ifdef _WIN32
-  std::wstring text = key.native();
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  key = text;
-#endif
-  return key;
-}
-
 // Targets grouped by the result file they write, in the order of their
 // first appearance: two runs writing one file must not overlap.
 std::vector<std::vector<size_t>> GroupByResult(const std::vector<Target>& targets) {
   std::vector<std::vector<size_t>> groups;
   std::map<std::filesystem::path, size_t> groupOf;
   for (size_t i = 0; i < targets.size(); ++i) {
-    auto [it, added] = groupOf.try_emplace(ResultKey(targets[i].paths.result), groups.size());
+    auto [it, added] = groupOf.try_emplace(SameFileKey(targets[i].paths.result), groups.size());
     if (added) groups.emplace_back();
     groups[it->second].push_back(i);
   }
@@ -213,14 +201,17 @@ std::vector<std::vector<size_t>> GroupByResult(const std::vector<Target>& target
 }
 
 // The summary CSV: a header, then each task's row in the order given.
-bool WriteSummary(const std::filesystem::path& path, const std::vector<Target>& targets,
-                  const std::vector<Outcome>& outcomes, std::ostream& err) {
+// Claimed last, it gives way to every file the tasks wrote.
+bool WriteSummary(const std::filesystem::path& path, const std::vector<Outcome>& outcomes,
+                  RunOutputs& outputs, const CsvDialect& dialect, std::ostream& err) {
   try {
-    for (const Target& t : targets) RefuseOverwritingTask(path, t.paths.task, "OZET DOSYASI");
+    outputs.Claim(path, "OZET DOSYASI");
     std::string csv =
+        CsvStart(dialect) +
         CsvRecord({"GOREV_DOSYASI", "DURUM", "TOPLAM_YUK_T", "KESIT_SAYISI",
                    "EGRI_AGIRLIK_MERKEZI_M", "YUKLERIN_AGIRLIK_MERKEZI_M", "EN_BUYUK_YUK_T_M",
-                   "EN_BUYUK_YUK_X_M", "DUZELTME_GECISI", "UYARI_SAYISI", "BASLIK", "MESAJ"});
+                   "EN_BUYUK_YUK_X_M", "DUZELTME_GECISI", "UYARI_SAYISI", "BASLIK", "MESAJ"},
+                  dialect);
     for (const Outcome& o : outcomes) csv += o.summary;
     WriteWholeFile(path, csv, "OZET DOSYASI");
     return true;
@@ -251,6 +242,9 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
              const BatchOptions& options) {
   const std::vector<Target> targets = TasksNamed(names);
   const std::vector<std::vector<size_t>> groups = GroupByResult(targets);
+  std::vector<std::filesystem::path> tasks;
+  for (const Target& t : targets) tasks.push_back(t.paths.task);
+  RunOutputs outputs(tasks);
   std::vector<Outcome> outcomes(targets.size());
   std::mutex mutex;
   std::condition_variable finished;
@@ -260,7 +254,7 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
     for (size_t g; (g = nextGroup++) < groups.size();) {
       for (size_t i : groups[g]) {
         Outcome outcome;
-        RunOneSafely(targets[i], options, outcome);
+        RunOneSafely(targets[i], options, outputs, outcome);
         std::lock_guard<std::mutex> lock(mutex);
         outcomes[i] = std::move(outcome);
         outcomes[i].done = true;
@@ -295,7 +289,8 @@ int RunBatch(const std::vector<std::filesystem::path>& names, std::ostream& out,
     out << o.line << std::endl;
   }
   for (std::thread& t : pool) t.join();
-  if (!options.summary.empty() && !WriteSummary(options.summary, targets, outcomes, err))
+  if (!options.summary.empty() &&
+      !WriteSummary(options.summary, outcomes, outputs, options.csvDialect, err))
     status = 1;
   if (!out) {
     err << "HATA: STANDART CIKTIYA YAZILAMADI" << std::endl;

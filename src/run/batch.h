@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/spreadsheet.h"
 #include "calc/distribution.h"
 #include "screens/picture_screens.h"
 
@@ -33,13 +34,16 @@ std::string BatchLine(const std::filesystem::path& task, const DistributionResul
 // `pictures` writer, each task that succeeds also gets its graph beside its
 // result file, named like it with the writer's extension; with
 // `stationCsv`, its station table as CSV (kalkis.csv); with a `summary`
-// path, one CSV row per task there, in the order given. Returns 0 when
+// path, one CSV row per task there, in the order given; both CSV files in
+// `csvDialect`. Returns 0 when
 // every task succeeded and every file was written, 1 otherwise.
 struct BatchOptions {
   int threads = 0;                    // 0: one per core
   PictureWriter* pictures = nullptr;  // the graph beside each result
   bool stationCsv = false;            // the station table beside each result, as CSV
   std::filesystem::path summary;      // a CSV of every task's figures, or empty
+  // Of the station tables and the summary.
+  CsvDialect csvDialect = kRfc4180Csv;
 };
 int RunBatch(const std::vector<std::filesystem::path>& targets, std::ostream& out,
              std::ostream& err, const BatchOptions& options);

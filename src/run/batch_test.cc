@@ -188,6 +188,178 @@ TEST(RunBatch, PicturesNeverReplaceTheTaskAndTheirFailuresCount) {
                                      "' YAZILAMADI: DISKTE YER YOK"});
 }
 
+// No output of a batch replaces a task file, whether the task is in the
+// run or not, nor another output of the same batch: each kind of output
+// against each clash. The refused file keeps its bytes, the message names
+// it, and the batch ends with status 1.
+TEST(RunBatch, NoOutputReplacesATaskOrAnotherOutput) {
+  const std::string task = ReadBytes(kData + "/golden.TSK");
+  const std::string bad = task.substr(0, task.size() / 2);  // a task the reader refuses
+  struct Row {
+    const char* clash;
+    std::vector<std::pair<std::string, std::string>> files;  // made first
+    std::vector<std::filesystem::path> targets;
+    bool csv = false, picture = false;
+    std::string summary;
+    std::string kept;     // the file that must keep its bytes
+    std::string refusal;  // the refused output and why
+  };
+  const Row rows[] = {
+      // The result file (always .OUT, so never a .TSK name).
+      {"result: task in the run",
+       {{"k.tsk", task}, {"k.OUT", task}},
+       {"k.tsk", "k.OUT"},
+       false,
+       false,
+       "",
+       "k.OUT",
+       "SONUC DOSYASI '@/k.OUT' YAZILMADI: BU DOSYA GOREV DOSYASININ KENDISI ('k.OUT')"},
+      {"result: task not in the run",
+       {{"k.tsk", task}, {"k.OUT", task}},
+       {"k.tsk"},
+       false,
+       false,
+       "",
+       "k.OUT",
+       "SONUC DOSYASI '@/k.OUT' YAZILMADI: BU DOSYA BIR GOREV DOSYASI"},
+      {"result: twice in one run",
+       {{"k.tsk", task}, {"k.dat", task}},
+       {"k.tsk", "k.dat"},
+       false,
+       false,
+       "",
+       "",
+       "SONUC DOSYASI '@/k.OUT' YAZILMADI: AYNI CALISMADA '@/k.tsk' ICIN SONUC DOSYASI OLARAK "
+       "YAZILIYOR"},
+      // The station table.
+      {"station CSV: task in the run, one the reader refuses",
+       {{"gemi.csv", task}, {"bozuk.csv", bad}},
+       {"gemi.csv", "bozuk.tsk"},
+       true,
+       false,
+       "",
+       "gemi.csv",
+       "CSV DOSYASI '@/gemi.csv' YAZILMADI: BU DOSYA GOREV DOSYASININ KENDISI ('@/gemi.csv')"},
+      {"station CSV: task not in the run",
+       {{"gemi.tsk", task}, {"gemi.csv", task}},
+       {"gemi.tsk"},
+       true,
+       false,
+       "",
+       "gemi.csv",
+       "CSV DOSYASI '@/gemi.csv' YAZILMADI: BU DOSYA BIR GOREV DOSYASI"},
+      // The picture.
+      {"picture: task not in the run",
+       {{"kalkis.tsk", task}, {"kalkis.png", task}},
+       {"kalkis.tsk"},
+       false,
+       true,
+       "",
+       "kalkis.png",
+       "RESIM '@/kalkis.png' YAZILMADI: BU DOSYA BIR GOREV DOSYASI"},
+      // The summary, named last: it gives way to every other output.
+      {"summary: task in the run",
+       {{"kalkis.tsk", task}, {"varis.tsk", task}},
+       {"kalkis.tsk", "varis.tsk"},
+       false,
+       false,
+       "varis.tsk",
+       "varis.tsk",
+       "OZET DOSYASI 'varis.tsk' YAZILMADI: BU DOSYA GOREV DOSYASININ KENDISI ('@/varis.tsk')"},
+      {"summary: a bad task in the run, not a .TSK name",
+       {{"varis.tsk", task}, {"eski.csv", bad}},
+       {"varis.tsk", "eski.csv"},
+       false,
+       false,
+       "eski.csv",
+       "eski.csv",
+       "OZET DOSYASI 'eski.csv' YAZILMADI: BU DOSYA GOREV DOSYASININ KENDISI ('@/eski.csv')"},
+      {"summary: task not in the run (the summary's name forgotten)",
+       {{"kalkis.tsk", task}, {"varis.tsk", task}},
+       {"varis.tsk"},
+       false,
+       false,
+       "kalkis.tsk",
+       "kalkis.tsk",
+       "OZET DOSYASI 'kalkis.tsk' YAZILMADI: ADI GOREV DOSYASI UZANTISI (.TSK) TASIYOR"},
+      {"summary: a task not in the run under another extension",
+       {{"k1.tsk", task}, {"gorev4.csv", task}},
+       {"k1.tsk"},
+       false,
+       false,
+       "gorev4.csv",
+       "gorev4.csv",
+       "OZET DOSYASI 'gorev4.csv' YAZILMADI: BU DOSYA BIR GOREV DOSYASI"},
+      {"summary: a .TSK name in any case, not there yet",
+       {{"k1.tsk", task}},
+       {"k1.tsk"},
+       false,
+       false,
+       "ozet.tSk",
+       "",
+       "OZET DOSYASI 'ozet.tSk' YAZILMADI: ADI GOREV DOSYASI UZANTISI (.TSK) TASIYOR"},
+      {"summary: the station table of the same run",
+       {{"k1.tsk", task}},
+       {"k1.tsk"},
+       true,
+       false,
+       "k1.csv",
+       "",
+       "OZET DOSYASI 'k1.csv' YAZILMADI: AYNI CALISMADA '@/k1.tsk' ICIN CSV DOSYASI OLARAK "
+       "YAZILIYOR"},
+      {"summary: the picture of the same run",
+       {{"k1.tsk", task}},
+       {"k1.tsk"},
+       false,
+       true,
+       "k1.png",
+       "",
+       "OZET DOSYASI 'k1.png' YAZILMADI: AYNI CALISMADA '@/k1.tsk' ICIN RESIM OLARAK YAZILIYOR"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.clash);
+    ScratchDir dir;
+    for (const auto& [name, bytes] : row.files) WriteBytes(name, bytes);
+    const std::string kept = row.kept.empty() ? "" : ReadBytes(row.kept);
+    FakePictures pictures(false);
+    std::ostringstream out, err;
+    BatchOptions options{1, row.picture ? &pictures : nullptr, row.csv, row.summary};
+    EXPECT_EQ(RunBatch(row.targets, out, err, options), 1);
+    if (!row.kept.empty()) {
+      EXPECT_EQ(ReadBytes(row.kept), kept);
+    }
+    // "@/" is the scratch folder, with the system's separator.
+    std::string refusal = row.refusal;
+    for (size_t at; (at = refusal.find("@/")) != std::string::npos;) {
+      refusal.replace(at, 2, (dir.path() / "").string());
+    }
+    EXPECT_NE(err.str().find(refusal), std::string::npos) << err.str();
+  }
+  // The other outputs of the refused ones are written: the station table
+  // before the summary that would have replaced it.
+  ScratchDir dir;
+  WriteBytes("k1.tsk", task);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBatch({"k1.tsk"}, out, err, BatchOptions{1, nullptr, true, "k1.csv"}), 1);
+  EXPECT_TRUE(ReadBytes("k1.csv").starts_with("KESIT,X_M,Q_T_M\r\n"));
+}
+
+// The outputs of an earlier run are no tasks: running again replaces
+// them, and a task named twice writes its own files twice.
+TEST(RunBatch, AnEarlierRunsOutputsAreReplaced) {
+  ScratchDir dir;
+  WriteBytes("k.tsk", ReadBytes(kData + "/golden.TSK"));
+  FakePictures pictures(false);
+  for (int run = 0; run < 2; ++run) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch({"k.tsk", dir.path() / "k.tsk"}, out, err,
+                       BatchOptions{1, &pictures, true, "ozet.csv"}),
+              0)
+        << err.str();
+  }
+  EXPECT_EQ(ReadBytes("k.OUT"), ReadBytes(kData + "/golden.OUT"));
+}
+
 TEST(RunBatch, ParallelAndSingleThreadedRunsAgree) {
   ScratchDir dir;
   // Tasks of different sizes, so that the threads finish out of order.

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
+#include "base/error.h"
+#include "check/findings.h"
+#include "run/task_file.h"
 #include "task_writer.h"
 
 namespace tarvelonda {
@@ -37,6 +41,21 @@ std::string Edited(const Form& form, const std::function<void(std::vector<std::s
 std::string With(const std::function<void(Form&)>& change) {
   Form form = BaseForm();
   change(form);
+  return FormText(form);
+}
+
+// A table of twenty loads of 40 t, 5 m each (the range's stations are 1 m
+// apart), with its lines changed by `change`.
+std::string Twenty(const std::function<void(std::vector<std::string>&)>& change) {
+  Form form = BaseForm();
+  form.range = "0,100,101";
+  form.loadCount = "20";
+  form.loads.clear();
+  for (int i = 0; i < 20; ++i) {
+    form.loads.push_back(std::to_string(5 * i) + "," + std::to_string(5 * i + 5) + ",40,AMBAR " +
+                         std::to_string(i + 1));
+  }
+  change(form.loads);
   return FormText(form);
 }
 
@@ -168,6 +187,81 @@ TEST(RunCheck, EverySlipOnItsLine) {
        1,
        {"T:25: HATA: KESIT SAYISI EN AZ 2 OLAN BIR TAM SAYI OLMALI, 'ACIKLAMA 25' BULUNDU",
         "T:24: NOT: BU SATIRDA 2 ALAN VAR, FORMDA 3; EKSIK ALANLAR SONRAKI SATIRDAN OKUNUR"}},
+      {"a decimal comma in a weight with no description",
+       With([](Form& f) { f.loads[0] = "0.0, 50.0, 500,5"; }),
+       0,
+       {"T:38: UYARI: YUK 1: '500,5' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA "
+        "OLMALI: 500.5 (OKUNAN: 0.000 - 50.000 m, 500.00 t, ACIKLAMA '5')"}},
+      {"a decimal comma in the last weight",
+       With([](Form& f) { f.loads[1] = "50.0, 100.0, 500,5, AMBAR 2"; }),
+       0,
+       {"T:39: UYARI: YUK 2: '500,5' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA "
+        "OLMALI: 500.5 (OKUNAN: 50.000 - 100.000 m, 500.00 t, ACIKLAMA '5')"}},
+      {"a decimal comma in the station count",
+       With([](Form& f) { f.range = "0.0, 100.0, 11,5"; }),
+       1,
+       {"T:28: HATA: YUK SAYISI 0 ILE 2000 ARASINDA BIR TAM SAYI OLMALI, 'ACIKLAMA 28' BULUNDU",
+        "T:24: NOT: '11,5' ONDALIK VIRGUL GIBI GORUNUYOR; KESIT SAYISI ONDALIKLI OLAMAZ, TAM "
+        "SAYI OLMALI"}},
+      {"a station count above the tables' capacity",
+       With([](Form& f) { f.range = "0,100,100000"; }),
+       0,
+       {"T:24: UYARI: KESIT SAYISI (100000) TABLOLARIN ALABILECEGI 2000'DEN FAZLA; HESAP 2000 "
+        "KESITLE YAPILIR"}},
+      {"a station count beyond a whole number's digits",
+       With([](Form& f) { f.range = "0,100,99999999999999999999"; }),
+       0,
+       {"T:24: UYARI: KESIT SAYISI (99999999999999999999) TABLOLARIN ALABILECEGI 2000'DEN "
+        "FAZLA; HESAP 2000 KESITLE YAPILIR"}},
+      {"tabs for commas in a table of twenty",
+       Twenty([](std::vector<std::string>& l) { l[3] = "15\t20\t40\tAMBAR 4"; }),
+       1,
+       {"T:41: HATA: YUK 4 BASLANGIC KOORDINATI ICIN SAYI BEKLENIYORDU, '15\t20\t40\tAMBAR 4' "
+        "BULUNDU",
+        "T:41: NOT: ALANLAR SEKMEYLE (TAB) AYRILMIS; AYIRICI VIRGUL (,) OLMALI"}},
+      {"not a number in a table of twenty",
+       Twenty([](std::vector<std::string>& l) { l[3] = "15,20,nan,AMBAR 4"; }),
+       1,
+       {"T:41: HATA: YUK 4 AGIRLIGI ICIN SAYI BEKLENIYORDU, 'nan' BULUNDU",
+        "T:41: NOT: AGIRLIK ('nan') OKUNABILEN BIR SAYI DEGIL; SATIRIN OBUR ALANLARI YERINDE, "
+        "YALNIZ BU DEGER DUZELTILMELI"}},
+      {"not a number in the last load",
+       With([](Form& f) { f.loads[1] = "50,100,nan,AMBAR 2"; }),
+       1,
+       {"T:39: HATA: YUK 2 AGIRLIGI ICIN SAYI BEKLENIYORDU, 'nan' BULUNDU",
+        "T:39: NOT: AGIRLIK ('nan') OKUNABILEN BIR SAYI DEGIL; SATIRIN OBUR ALANLARI YERINDE, "
+        "YALNIZ BU DEGER DUZELTILMELI"}},
+      {"an unclosed quote in the last description",
+       With([](Form& f) { f.loads[1] = "50,100,500,\"AMBAR 2"; }),
+       1,
+       {"T:39: HATA: TIRNAK KAPATILMAMIS (YUK 2 ACIKLAMASI)"}},
+      {"a semicolon in the title and a load count above the table's",
+       With([](Form& f) {
+         f.title = "M/V ORNEK; SEFER 1";
+         f.loadCount = "3";
+       }),
+       1,
+       {"T:40: HATA: DOSYA BEKLENENDEN ONCE BITTI (YUK 3 BASLANGIC KOORDINATI BEKLENIYORDU)",
+        "T:29: NOT: YUK SAYISI 3, AMA TABLODA 2 YUK SATIRI VAR"}},
+      {"a load exactly one station spacing long",
+       With([](Form& f) {
+         f.loadCount = "3";
+         f.loads.push_back("20,30,40,TAM ARALIK");
+       }),
+       0,
+       {kCentre24 + "48.224 m) YUKLERIN KENDI AGIRLIK MERKEZINDEN (49.038 m) 0.815 m UZAKTA, "
+                    "HESAP BOYUNUN %0.1'INDEN (0.100 m) FAZLA; KESIT SAYISI 18 OLURSA FARK SINIR "
+                    "ICINDE KALIR"}},
+      {"port and starboard tanks alike but for their descriptions",
+       With([](Form& f) {
+         f.loadCount = "4";
+         f.loads.push_back("20,30,40,ISKELE TANK");
+         f.loads.push_back("20,30,40,SANCAK TANK");
+       }),
+       0,
+       {kCentre24 + "46.558 m) YUKLERIN KENDI AGIRLIK MERKEZINDEN (48.148 m) 1.590 m UZAKTA, "
+                    "HESAP BOYUNUN %0.1'INDEN (0.100 m) FAZLA; KESIT SAYISI 18 OLURSA FARK SINIR "
+                    "ICINDE KALIR"}},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
@@ -182,8 +276,74 @@ TEST(RunCheck, EverySlipOnItsLine) {
       lines.push_back("T" + line.substr(path.size()));
     }
     EXPECT_EQ(lines, c.lines) << c.name;
+    // --strict fails on a warning as on a fault.
+    const bool warned = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find(": UYARI: ") != std::string::npos;
+    });
+    std::ostringstream strict;
+    EXPECT_EQ(RunCheck({"T.tsk"}, strict, true), warned ? 1 : c.status) << c.name;
     // Nothing is written.
     EXPECT_FALSE(std::filesystem::exists("T.OUT")) << c.name;
+  }
+}
+
+// The findings of a task as --check gives them, without the calculation.
+std::vector<Finding> ReadingFindings(const std::string& text) {
+  ReadTrace trace;
+  try {
+    return TaskFindings(ParseTaskText(text, "T.TSK", &trace), trace);
+  } catch (const Error& e) {
+    return LikelyCauses(e, trace);
+  }
+}
+
+// How a line came apart is data on its finding, for a tool that marks the
+// line: here each finding's line and split, where the split is not as the
+// form intends.
+TEST(RunCheck, HowALineCameApartIsOnTheFinding) {
+  using Lines = std::vector<std::pair<int, Split>>;
+  const struct {
+    const char* name;
+    std::string text;
+    Lines split;
+  } cases[] = {
+      {"a good task", With([](Form&) {}), {}},
+      {"a reversed load", With([](Form& f) { f.loads[1] = "76,58,500,AMBAR 3"; }), {}},
+      {"a decimal comma before a description of digits",
+       With([](Form& f) { f.loads[0] = "0.0, 50.0, 500,5"; }),
+       {{38, Split::kDecimalComma}}},
+      {"a decimal comma in the last weight",
+       With([](Form& f) { f.loads[1] = "50.0, 100.0, 500,5, AMBAR 2"; }),
+       {{39, Split::kDecimalComma}}},
+      {"a quoted decimal comma",
+       With([](Form& f) { f.loads[1] = "50,100,\"500,5\",AMBAR 2"; }),
+       {{39, Split::kDecimalComma}}},
+      {"a decimal comma in the station count",
+       With([](Form& f) { f.range = "0.0, 100.0, 11,5"; }),
+       {{24, Split::kDecimalComma}}},
+      {"a comma in the last description",
+       With([](Form& f) { f.loads[1] = "50,100,500,AMBAR 2, ARKA"; }),
+       {{39, Split::kMoreFields}}},
+      {"a comma in a description",
+       With([](Form& f) { f.loads[0] = "0,50,500,AMBAR 1, IS"; }),
+       {{38, Split::kMoreFields}}},
+      {"a comma in the title",
+       With([](Form& f) { f.title = "M/V ORNEK, SEFER 1"; }),
+       {{14, Split::kMoreFields}}},
+      {"a field missing", With([](Form& f) { f.range = "0,100"; }), {{24, Split::kFewerFields}}},
+      {"semicolons", With([](Form& f) { f.range = "0;100;11"; }), {{24, Split::kSemicolons}}},
+      {"semicolons in a load",
+       With([](Form& f) { f.loads[0] = "0;50;500;AMBAR 1"; }),
+       {{38, Split::kSemicolons}}},
+      {"tabs", With([](Form& f) { f.loads[1] = "50\t100\t500\tAMBAR 2"; }), {{39, Split::kTabs}}},
+      {"not a number", With([](Form& f) { f.loads[1] = "50,100,nan,AMBAR 2"; }), {}},
+  };
+  for (const auto& c : cases) {
+    Lines split;
+    for (const Finding& f : ReadingFindings(c.text)) {
+      if (f.split != Split::kAsIntended) split.emplace_back(f.line, f.split);
+    }
+    EXPECT_EQ(split, c.split) << c.name;
   }
 }
 

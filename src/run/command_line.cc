@@ -1,6 +1,7 @@
 #include "run/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -32,7 +33,8 @@ const std::string kDescription =
     "\n"
     "  tarvelonda --batch YOL...  BIRCOK GOREVI, PENCERESIZ; KLASORDE BUTUN *.TSK\n"
     "  tarvelonda --check YOL...  GOREVLERI DENETLER, HICBIR SEY YAZMAZ\n"
-    "  tarvelonda --compare YOL... GOREVLERI YAN YANA KARSILASTIRIR\n";
+    "  tarvelonda --compare YOL... GOREVLERI YAN YANA KARSILASTIRIR\n"
+    "  tarvelonda --strength GEMI.toml YOL...  BOYUNA MUKAVEMET RAPORU (.MUK)\n";
 
 std::string Footer() {
   return "TOPLU CALISMADA HER GOREV ICIN BIR SATIR YAZILIR:\n  " + BatchColumnNames() +
@@ -57,11 +59,13 @@ struct Options {
   std::string summary;
   bool compare = false;
   std::string out;
+  std::string csvDialect;
   int jobs = 0;
   bool debug = false;
   bool open = false;
   bool edit = false;
   std::string graph;
+  std::string strength;
 };
 
 std::vector<std::string> FormatNames() {
@@ -115,9 +119,27 @@ void AddOptions(CLI::App& app, Options& o) {
                  "TOPLU CALISMADA BUTUN GOREVLERIN OZETINI BU CSV DOSYASINA YAZAR")
       ->type_name("DOSYA")
       ->group(kGroup);
+  app.add_option("--csv-dialect", o.csvDialect,
+                 "--csv, --summary VE --compare ILE: CSV DOSYALARININ VE\n"
+                 "KOPYALANAN TABLONUN BICIMI: " +
+                     std::string(kRfc4180Csv.name) +
+                     " (VARSAYILAN; VIRGUL,\n"
+                     "ONDALIK NOKTA) YA DA " +
+                     kTurkishSpreadsheet.name +
+                     " (TURKCE EXCEL ICIN: NOKTALI\n"
+                     "VIRGUL, ONDALIK VIRGUL, UTF-8 BOM; =, +, -, @ ILE BASLAYAN\n"
+                     "METNIN BASINA ' KONUR)")
+      ->type_name("BICIM")
+      ->group(kGroup);
   app.add_flag("--compare", o.compare,
                "GOREVLERIN DAGILIMLARINI AYNI OLCEKTE, YAN YANA BIR PENCEREDE\n"
                "GOSTERIR; HICBIR SEY YAZMAZ")
+      ->group(kGroup);
+  app.add_option("--strength", o.strength,
+                 "HER GOREVIN SAKIN SUDA BOYUNA MUKAVEMETINI BU GEMI DOSYASINA\n"
+                 "(TOML) GORE HESAPLAR; GOREVIN YANINA RAPOR (kalkis.MUK), --csv ILE\n"
+                 "EGRILER (kalkis.MUK.csv)")
+      ->type_name("GEMI_DOSYASI")
       ->group(kGroup);
   app.add_option("--out", o.out,
                  "--compare ILE: PENCERE YERINE BU DOSYAYI YAZAR, UZANTISINA GORE\n"
@@ -142,10 +164,30 @@ void AddOptions(CLI::App& app, Options& o) {
       ->type_name("");
 }
 
+// "x, y YA DA z" for the picture extensions and, with `data`, CSV.
+std::string ExtensionList(const std::vector<std::string>& pictures, bool data) {
+  std::vector<std::string> names;
+  for (const std::string& p : pictures) names.push_back("." + p);
+  if (data) names.push_back(std::string(".") + kCsvFormat.name);
+  std::string list = names.back();
+  if (names.size() > 1) {
+    names.pop_back();
+    list = CLI::detail::join(names, ", ") + " YA DA " + list;
+  }
+  return list;
+}
+
 // The first rule the options break, in the user's words, or empty. One
-// table: a new option adds its rules here.
-std::string BrokenRule(const Options& o, const CLI::App& app) {
+// table: a new option adds its rules here. `pictures` are the formats
+// this build writes.
+std::string BrokenRule(const Options& o, const CLI::App& app,
+                       const std::vector<std::string>& pictures) {
   const bool graphKnown = o.graph.empty() || PictureFormatFor(o.graph);
+  const auto written = [&](const PictureFormat* f) {
+    return !f || f == &kCsvFormat ||
+           std::find(pictures.begin(), pictures.end(), f->name) != pictures.end();
+  };
+  const PictureFormat* outFormat = FileFormatFor(PathFromUtf8(o.out), true);
   const struct {
     bool broken;
     std::string message;
@@ -161,9 +203,11 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
        "--compare; --batch, --check YA DA --open ILE BIRLIKTE KULLANILAMAZ"},
       {o.compare && o.paths.empty(), "--compare EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
       {!o.compare && !o.out.empty(), "--out YALNIZ --compare ILE GECERLI"},
-      {!o.out.empty() && !PictureFormatFor(PathUtf8(std::filesystem::path(o.out).extension())) &&
-           std::filesystem::path(o.out).extension() != ".csv",
-       "--out ICIN UZANTI .png, .svg, .pdf YA DA .csv OLMALI, '" + o.out + "' BULUNDU"},
+      {!o.out.empty() && !outFormat, "--out ICIN UZANTI " + ExtensionList(FormatNames(), true) +
+                                         " OLMALI, '" + o.out + "' BULUNDU"},
+      {!o.out.empty() && !written(outFormat),
+       "--out ICIN '" + o.out +
+           "' BU TARVELONDADA YAZILAMAZ; YAZILABILEN UZANTILAR: " + ExtensionList(pictures, true)},
       {o.jobs < 0, "--jobs ICIN 0 YA DA DAHA BUYUK BIR TAM SAYI GEREKLI"},
       {o.batch && o.open, "--open VE --batch BIRLIKTE KULLANILAMAZ"},
       {o.edit && (o.batch || o.check || o.compare || o.open),
@@ -172,16 +216,43 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
       {!graphKnown, "--graph ICIN BICIM " + CLI::detail::join(FormatNames(), ", ") + " OLMALI, '" +
                         o.graph + "' BULUNDU"},
       {!o.batch && !o.graph.empty(), "--graph YALNIZ --batch ILE GECERLI"},
+      {graphKnown && !written(PictureFormatFor(o.graph)),
+       "--graph " + o.graph + " BU TARVELONDADA CIZILEMEZ; CIZILEBILEN BICIMLER: " +
+           CLI::detail::join(pictures, ", ")},
       {!o.batch && app.count("--jobs") > 0, "--jobs YALNIZ --batch ILE GECERLI"},
-      {!o.batch && o.csv, "--csv YALNIZ --batch ILE GECERLI"},
+      {!o.strength.empty() && (o.check || o.compare || o.edit || o.open || !o.graph.empty() ||
+                               !o.summary.empty() || app.count("--jobs") > 0),
+       "--strength; --check, --compare, --edit, --open, --graph, --summary YA DA --jobs ILE "
+       "BIRLIKTE KULLANILAMAZ"},
+      {!o.batch && o.csv && o.strength.empty(),
+       "--csv YALNIZ --batch YA DA --strength ILE GECERLI"},
       {!o.batch && !o.summary.empty(), "--summary YALNIZ --batch ILE GECERLI"},
+      {!o.csvDialect.empty() && !CsvDialectNamed(o.csvDialect),
+       "--csv-dialect ICIN BICIM " + CLI::detail::join(CsvDialectNames(), ", ") + " OLMALI, '" +
+           o.csvDialect + "' BULUNDU"},
+      {!o.csvDialect.empty() && !o.csv && o.summary.empty() && !o.compare,
+       "--csv-dialect YALNIZ --csv, --summary YA DA --compare ILE GECERLI"},
+      {!o.csvDialect.empty() && o.compare &&
+           PictureFormatFor(PathUtf8(std::filesystem::path(o.out).extension())),
+       "--csv-dialect RESME UYGULANMAZ; YALNIZ --out ILE BIR .csv DOSYASINA YA DA PENCEREDEN "
+       "KOPYALANAN TABLOYA"},
   };
   for (const auto& rule : rules) {
     if (rule.broken) return rule.message;
   }
   for (const std::string& p : o.paths) {
     std::error_code ec;
-    if (!std::filesystem::exists(PathFromUtf8(p), ec)) return "YOL BULUNAMADI: '" + p + "'";
+    const std::filesystem::path path = PathFromUtf8(p);
+    if (o.edit) {
+      // A name that is no file yet is a new task, made there on saving;
+      // only its folder must be there.
+      const std::filesystem::path folder = path.parent_path();
+      if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        return "KLASOR BULUNAMADI: '" + PathUtf8(folder) + "'";
+      }
+    } else if (!std::filesystem::exists(path, ec)) {
+      return "YOL BULUNAMADI: '" + p + "'";
+    }
   }
   return "";
 }
@@ -189,7 +260,7 @@ std::string BrokenRule(const Options& o, const CLI::App& app) {
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
-                             std::ostream& err) {
+                             std::ostream& err, const std::vector<std::string>& pictures) {
   CommandLine cl;
   Options o;
   CLI::App app(kDescription, "tarvelonda");
@@ -227,7 +298,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
       return cl;
     }
   }
-  if (const std::string broken = BrokenRule(o, app); !broken.empty()) {
+  if (const std::string broken = BrokenRule(o, app, pictures.empty() ? FormatNames() : pictures);
+      !broken.empty()) {
     Usage(err, broken);
     return cl;
   }
@@ -236,10 +308,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
             : o.batch   ? Mode::kBatch
             : o.edit    ? Mode::kEdit
                         : Mode::kWindows;
+  if (!o.strength.empty()) cl.mode = Mode::kStrength;
   cl.out = PathFromUtf8(o.out);
+  cl.strength = PathFromUtf8(o.strength);
+  cl.batch = o.batch;
   cl.strict = o.strict;
   cl.stationCsv = o.csv;
   cl.summary = PathFromUtf8(o.summary);
+  if (!o.csvDialect.empty()) cl.csvDialect = *CsvDialectNamed(o.csvDialect);
   cl.exitStatus = 0;
   cl.jobs = o.jobs;
   cl.qtNotes = o.debug;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/spreadsheet.h"
+
 namespace tarvelonda {
 
 enum class Mode {
@@ -16,6 +18,8 @@ enum class Mode {
   kCompare,  // many tasks' curves side by side, in a window or a file
   kEdit,     // the task editor, on one task file or a new task
   kExit,     // nothing to run: help, version or a command-line error
+  // the longitudinal strength of each task against one ship
+  kStrength,
 };
 
 struct CommandLine {
@@ -31,13 +35,21 @@ struct CommandLine {
   std::filesystem::path summary;  // --summary: the batch's figures as CSV
   std::filesystem::path out;      // --out: the comparison's file, or empty for its window
   int exitStatus = 0;             // for kExit: 0 after help or version, 2 after an error
+  // --csv-dialect: of the CSV files and the table the comparison copies.
+  CsvDialect csvDialect = kRfc4180Csv;
+  // --strength: the ship file, and whether --batch came with it (a folder
+  // then means every task in it).
+  std::filesystem::path strength;
+  bool batch = false;
 };
 
 // Parses the arguments. Help and the version go to `out`; a command-line
 // error goes to `err` and gives kExit with status 2: an unknown option,
-// more than one path without --batch, --batch without a path, or a path
-// that does not exist.
+// more than one path without --batch, --batch without a path, a path
+// that does not exist, or a picture format (--graph, --out) outside
+// `pictures`, the names of those this build can write (empty: every one
+// in kPictureFormats), so that it is refused before any work.
 CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
-                             std::ostream& err);
+                             std::ostream& err, const std::vector<std::string>& pictures = {});
 
 }  // namespace tarvelonda

@@ -14,12 +14,14 @@ struct Parsed {
   std::string out, err;
 };
 
-Parsed Parse(std::vector<std::string> args) {
+// Parsed as a build that writes the `pictures` formats (empty: all).
+Parsed Parse(std::vector<std::string> args, const std::vector<std::string>& pictures = {}) {
   args.insert(args.begin(), "tarvelonda");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
   std::ostringstream out, err;
-  Parsed p{ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err), "", ""};
+  Parsed p{ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, pictures), "",
+           ""};
   p.out = out.str();
   p.err = err.str();
   return p;
@@ -42,6 +44,9 @@ TEST(ParseCommandLine, Modes) {
       {{"--batch", "kalkis.tsk", "varis"}, Mode::kBatch, {"kalkis.tsk", "varis"}, 0},
       {{"kalkis.tsk", "--batch", "-j", "3"}, Mode::kBatch, {"kalkis.tsk"}, 3},
       {{"--batch", "--jobs=1", "--", "kalkis.tsk"}, Mode::kBatch, {"kalkis.tsk"}, 1},
+      // The editor makes a new task where the name says.
+      {{"--edit", "yeni.tsk"}, Mode::kEdit, {"yeni.tsk"}, 0},
+      {{"--edit", "varis/yeni.tsk"}, Mode::kEdit, {"varis/yeni.tsk"}, 0},
   };
   EXPECT_TRUE(Parse({"--debug"}).cl.qtNotes);
   EXPECT_TRUE(Parse({"--open"}).cl.choose);
@@ -52,6 +57,16 @@ TEST(ParseCommandLine, Modes) {
   EXPECT_EQ(Parse({"--batch", "--graph", "SVG", "kalkis.tsk"}).cl.graph, "svg");
   EXPECT_EQ(Parse({"--batch", "kalkis.tsk"}).cl.graph, "");
   EXPECT_FALSE(Parse({}).cl.qtNotes);
+  EXPECT_STREQ(Parse({"--batch", "--csv", "kalkis.tsk"}).cl.csvDialect.name, "rfc4180");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--batch", "--summary", "o.csv", "--csv-dialect=excel-tr",
+                                 "varis"},
+        {"--compare", "--csv-dialect", "excel-tr", "kalkis.tsk"},
+        {"--compare", "kalkis.tsk", "--out", "k.csv", "--csv-dialect", "excel-tr"}}) {
+    const Parsed p = Parse(args);
+    EXPECT_EQ(p.err, "");
+    EXPECT_EQ(p.cl.csvDialect.separator, ';') << args[0];
+  }
   for (const Case& c : cases) {
     const Parsed p = Parse(c.args);
     EXPECT_EQ(p.cl.mode, c.mode) << p.err;
@@ -72,6 +87,7 @@ TEST(ParseCommandLine, ErrorsExitWithStatusTwo) {
       {{"-x", "kalkis.tsk"}, "BILINMEYEN SECENEK: '-x'"},
       {{"yok.tsk"}, "YOL BULUNAMADI: 'yok.tsk'"},
       {{"--batch", "kalkis.tsk", "yok"}, "YOL BULUNAMADI: 'yok'"},
+      {{"--edit", "yok/yeni.tsk"}, "KLASOR BULUNAMADI: 'yok'"},
       {{"--batch"}, "--batch EN AZ BIR GOREV"},
       {{"kalkis.tsk", "kalkis.tsk"}, "PENCERELI CALISMA TEK GOREV ALIR"},
       {{"--jobs", "2", "kalkis.tsk"}, "--jobs YALNIZ --batch ILE"},
@@ -81,6 +97,11 @@ TEST(ParseCommandLine, ErrorsExitWithStatusTwo) {
       {{"--batch", "--graph", "gif", "kalkis.tsk"}, "--graph ICIN BICIM png, svg, pdf OLMALI"},
       {{"--graph", "png", "kalkis.tsk"}, "--graph YALNIZ --batch ILE"},
       {{"--open", "--batch", "kalkis.tsk"}, "--open VE --batch BIRLIKTE"},
+      {{"--batch", "--csv", "--csv-dialect", "xls", "kalkis.tsk"},
+       "--csv-dialect ICIN BICIM rfc4180, excel-tr OLMALI, 'xls' BULUNDU"},
+      {{"--batch", "--csv-dialect", "excel-tr", "kalkis.tsk"}, "--csv-dialect YALNIZ --csv"},
+      {{"--compare", "--csv-dialect", "excel-tr", "--out", "k.PNG", "kalkis.tsk"},
+       "--csv-dialect RESME UYGULANMAZ"},
   };
   for (const auto& c : cases) {
     const Parsed p = Parse(c.args);
@@ -92,11 +113,63 @@ TEST(ParseCommandLine, ErrorsExitWithStatusTwo) {
   }
 }
 
+// An extension names its format in any case; a format that this build
+// cannot write is a command-line error, found before any work, with the
+// same status in every build.
+TEST(ParseCommandLine, OutputFormatsInAnyCaseAndAsTheBuildWrites) {
+  ScratchDir dir;
+  WriteBytes("kalkis.tsk", "");
+  const std::vector<std::string> all, noWindows = {"svg"}, win32 = {"png", "svg"};
+  const struct {
+    std::vector<std::string> args;
+    const std::vector<std::string>& build;
+    std::string refusal;  // empty: accepted
+  } cases[] = {
+      {{"--compare", "kalkis.tsk", "--out", "x.CSV"}, all, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.PNG"}, all, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.Svg"}, all, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.Pdf"}, all, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.Svg"}, noWindows, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.cSv"}, noWindows, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.PNG"}, win32, ""},
+      {{"--batch", "--graph", "PNG", "kalkis.tsk"}, win32, ""},
+      {{"--compare", "kalkis.tsk", "--out", "x.tsk"},
+       all,
+       "--out ICIN UZANTI .png, .svg, .pdf YA DA .csv OLMALI, 'x.tsk' BULUNDU"},
+      {{"--compare", "kalkis.tsk", "--out", "x.csv.bak"}, all, "--out ICIN UZANTI"},
+      {{"--compare", "kalkis.tsk", "--out", "x.PNG"},
+       noWindows,
+       "--out ICIN 'x.PNG' BU TARVELONDADA YAZILAMAZ; YAZILABILEN UZANTILAR: .svg YA DA .csv"},
+      {{"--compare", "kalkis.tsk", "--out", "k.pdf"},
+       win32,
+       "--out ICIN 'k.pdf' BU TARVELONDADA YAZILAMAZ; YAZILABILEN UZANTILAR: .png, .svg YA DA "
+       ".csv"},
+      {{"--batch", "--graph", "Pdf", "kalkis.tsk"},
+       win32,
+       "--graph Pdf BU TARVELONDADA CIZILEMEZ; CIZILEBILEN BICIMLER: png, svg"},
+      {{"--batch", "--graph", "png", "kalkis.tsk"},
+       noWindows,
+       "--graph png BU TARVELONDADA CIZILEMEZ"},
+  };
+  for (const auto& c : cases) {
+    const Parsed p = Parse(c.args, c.build);
+    const std::string row = c.args.back() + " " + c.args[c.args.size() - 2];
+    if (c.refusal.empty()) {
+      EXPECT_NE(p.cl.mode, Mode::kExit) << row << ": " << p.err;
+      EXPECT_EQ(p.err, "") << row;
+    } else {
+      EXPECT_EQ(p.cl.exitStatus, 2) << row;
+      EXPECT_NE(p.err.find("HATA: " + c.refusal), std::string::npos) << row << ": " << p.err;
+    }
+  }
+}
+
 TEST(ParseCommandLine, HelpAndVersion) {
   const Parsed help = Parse({"--help"});
   EXPECT_EQ(help.cl.mode, Mode::kExit);
   EXPECT_EQ(help.cl.exitStatus, 0);
-  for (const char* text : {"KULLANIM", "--batch", "--version", "--jobs", "GOREV_DOSYASI"}) {
+  for (const char* text : {"KULLANIM", "--batch", "--version", "--jobs", "GOREV_DOSYASI",
+                           "--csv-dialect", "excel-tr"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
   }
   const Parsed version = Parse({"--version"});

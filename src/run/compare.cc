@@ -1,5 +1,6 @@
 #include "run/compare.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "base/error.h"
@@ -29,7 +30,8 @@ std::vector<Condition> CalculateConditions(const std::vector<std::filesystem::pa
                   r.totalLoad,
                   r.centreOfGravity,
                   LoadsCentreOfGravity(task),
-                  0};
+                  0,
+                  {}};
       for (const std::vector<Finding>& found :
            {TaskFindings(task, trace), ResultFindings(task, trace, r)}) {
         c.warnings += found.size();
@@ -40,18 +42,34 @@ std::vector<Condition> CalculateConditions(const std::vector<std::filesystem::pa
       const std::string message = CurrentFailure();
       err << "HATA: " << (message.find(path) == std::string::npos ? path + ": " : "") << message
           << std::endl;
+      conditions.push_back({path, "", {}, {}, 0, 0, 0, 0, message});
     }
   }
+  const bool none = std::all_of(conditions.begin(), conditions.end(),
+                                [](const Condition& c) { return !c.failure.empty(); });
+  if (none) conditions.clear();
   return conditions;
 }
 
-std::string ComparisonCsv(const std::vector<Condition>& conditions) {
-  std::string csv = CsvRecord({"GOREV_DOSYASI", "KESIT", "X_M", "Q_T_M"});
+std::string ComparisonCsv(const std::vector<Condition>& conditions, const CsvDialect& dialect) {
+  // The message column only when there is a message: a comparison that
+  // ran clean keeps its four columns.
+  const bool messages = std::any_of(conditions.begin(), conditions.end(),
+                                    [](const Condition& c) { return !c.failure.empty(); });
+  std::vector<std::string> header = {"GOREV_DOSYASI", "KESIT", "X_M", "Q_T_M"};
+  if (messages) header.push_back("MESAJ");
+  std::string csv = CsvStart(dialect) + CsvRecord(header, dialect);
   for (const Condition& c : conditions) {
-    const std::string path = CsvField(c.path);
+    const std::string path = CsvField(c.path, dialect);
+    if (!c.failure.empty()) {
+      csv += CsvRecord({path, "", "", "", CsvField(c.failure, dialect)}, dialect);
+      continue;
+    }
     for (size_t j = 0; j < c.x.size(); ++j) {
-      csv +=
-          CsvRecord({path, std::to_string(j + 1), ShortestNumber(c.x[j]), ShortestNumber(c.q[j])});
+      std::vector<std::string> row = {path, std::to_string(j + 1), CsvNumber(c.x[j], dialect),
+                                      CsvNumber(c.q[j], dialect)};
+      if (messages) row.emplace_back();
+      csv += CsvRecord(row, dialect);
     }
   }
   return csv;

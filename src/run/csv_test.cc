@@ -156,5 +156,87 @@ TEST(Csv, ComparisonReadsBackBitForBit) {
   EXPECT_EQ(records.back()[2], "0.9999999999999999");
 }
 
+// The Turkish spreadsheet's dialect: semicolons, decimal commas, a
+// byte-order mark, and texts that would run as formulas made inert, while
+// negative numbers stay numbers.
+TEST(Csv, TurkishSpreadsheetDialect) {
+  const struct {
+    const char* text;
+    const char* field;
+  } texts[] = {
+      {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {"+90 532", "'+90 532"},
+      {"-KALKIS", "'-KALKIS"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tAMBAR", "'\tAMBAR"},
+      {"AMBAR 1; ON", "\"AMBAR 1; ON\""},
+      {"NO.2, NO.4", "NO.2, NO.4"},
+      {"A=B", "A=B"},
+      {"\xDD\xFE", "\xC4\xB0\xC5\x9F"},
+  };
+  for (const auto& c : texts) EXPECT_EQ(CsvField(c.text, kTurkishSpreadsheet), c.field) << c.text;
+  EXPECT_EQ(CsvField("=1+1"), "=1+1");  // RFC 4180 keeps every byte
+  EXPECT_EQ(CsvNumber(-61.901, kTurkishSpreadsheet), "-61,901");
+  EXPECT_EQ(CsvNumber(1e300, kTurkishSpreadsheet), "1e+300");
+  EXPECT_EQ(CsvRecord({"1", "-2,5", "'-X"}, kTurkishSpreadsheet), "1;-2,5;'-X\r\n");
+
+  const DistributionResult r =
+      ComputeDistribution(MakeTask(0, 10, 11, {{0, 6, 500, "A", 0}, {8, 10, 500, "B", 0}}));
+  const std::string table = StationTableCsv(r, kTurkishSpreadsheet);
+  EXPECT_TRUE(table.starts_with("\xEF\xBB\xBFKESIT;X_M;Q_T_M\r\n1;0;64,815\r\n")) << table;
+  EXPECT_EQ(table.find('.'), std::string::npos);
+
+  ScratchDir dir;
+  Form form;
+  form.title = "=HYPERLINK(\"http://x\";\"AC\")";
+  form.range = "0,100,11";
+  form.loadCount = "1";
+  form.loads = {"0,50,500,-AMBAR"};
+  WriteBytes("kalkis.tsk", FormText(form));
+  std::ostringstream out, err;
+  BatchOptions options;
+  options.summary = "ozet.csv";
+  options.csvDialect = kTurkishSpreadsheet;
+  EXPECT_EQ(RunBatch({"kalkis.tsk"}, out, err, options), 0) << err.str();
+  const std::string summary = ReadBytes("ozet.csv");
+  EXPECT_TRUE(summary.starts_with("\xEF\xBB\xBFGOREV_DOSYASI;DURUM;TOPLAM_YUK_T;")) << summary;
+  EXPECT_NE(summary.find(";TAMAM;500;11;25;25;"), std::string::npos) << summary;
+  EXPECT_NE(summary.find(";\"'=HYPERLINK(\"\"http://x\"\";\"\"AC\"\")\";"), std::string::npos)
+      << summary;
+
+  bool failed = false;
+  const std::string compared =
+      ComparisonCsv(CalculateConditions({"kalkis.tsk"}, err, failed), kTurkishSpreadsheet);
+  EXPECT_TRUE(compared.starts_with("\xEF\xBB\xBFGOREV_DOSYASI;KESIT;X_M;Q_T_M\r\n")) << compared;
+  EXPECT_NE(compared.find("kalkis.tsk;2;10;9,091048388936475\r\n"), std::string::npos) << compared;
+}
+
+// A task that fails is listed with its message, in the comparison's data
+// as in its picture and table; when none calculates there is nothing to
+// compare.
+TEST(Csv, ComparisonListsAFailedTask) {
+  ScratchDir dir;
+  WriteBytes("c.tsk", FormText(0, 1, 2, {{0, 1, 3, "C", 0}}));
+  Form bad;
+  bad.range = "0,ABC,5";
+  WriteBytes("bozuk.tsk", FormText(bad));
+  std::ostringstream err;
+  bool failed = false;
+  const std::vector<Condition> conditions =
+      CalculateConditions({"bozuk.tsk", "c.tsk"}, err, failed);
+  EXPECT_TRUE(failed);
+  ASSERT_EQ(conditions.size(), 2u);
+  EXPECT_TRUE(conditions[0].failure.ends_with("'ABC' BULUNDU")) << conditions[0].failure;
+  EXPECT_EQ(conditions[1].failure, "");
+  const auto records = ParseCsv(ComparisonCsv(conditions));
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0],
+            (std::vector<std::string>{"GOREV_DOSYASI", "KESIT", "X_M", "Q_T_M", "MESAJ"}));
+  EXPECT_EQ(records[1],
+            (std::vector<std::string>{conditions[0].path, "", "", "", conditions[0].failure}));
+  EXPECT_EQ(records[2], (std::vector<std::string>{conditions[1].path, "1", "0", "3", ""}));
+  EXPECT_TRUE(CalculateConditions({"bozuk.tsk"}, err, failed).empty());
+}
+
 }  // namespace
 }  // namespace tarvelonda

@@ -20,10 +20,10 @@ namespace {
 // Creates the result file. Where it cannot be made, the screens may offer
 // another place (a user with windows picks one; a batch gets none), which
 // then becomes the run's result file.
-void OpenResultFile(Screens& screens, TaskPaths& paths, ResultFile& file) {
+void OpenResultFile(Screens& screens, TaskPaths& paths, RunOutputs& outputs, ResultFile& file) {
   for (;;) {
     try {
-      RefuseOverwritingTask(paths.result, paths.task, "SONUC DOSYASI");
+      outputs.Claim(paths.result, "SONUC DOSYASI", paths.task);
       CreateResultFile(paths.result, file);
       return;
     } catch (const Error& e) {
@@ -48,7 +48,7 @@ TaskData ReadTask(const std::filesystem::path& path, ReadTrace& trace) {
 }
 
 std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPaths paths,
-                                                      RunReport* report) {
+                                                      RunReport* report, RunOutputs* outputs) {
   ReadTrace trace;
   const TaskData task = ReadTask(paths.task, trace);
   const std::vector<Finding> before = TaskFindings(task, trace);
@@ -59,7 +59,8 @@ std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPath
   told.findings.insert(told.findings.end(), before.begin(), before.end());
 
   ResultFile file;
-  OpenResultFile(screens, paths, file);
+  RunOutputs alone({paths.task});
+  OpenResultFile(screens, paths, outputs ? *outputs : alone, file);
   screens.DescribeRun(task.title, PathUtf8(paths.task), PathUtf8(paths.result));
   WriteInputSection(file, task);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/finding.h"
+#include "base/output_file.h"
 #include "calc/distribution.h"
 #include "run/task_paths.h"
 #include "screens/screens.h"
@@ -21,14 +22,17 @@ namespace tarvelonda {
 // where `paths` says may be put elsewhere by the screens (see
 // Screens::ChooseResultFile). The warnings found on the way, about the
 // task and then about the result, go to the screens and into `report`; a
-// fault while reading carries the likely cause as a note.
+// fault while reading carries the likely cause as a note. The result file
+// is claimed in `outputs`, the run's record of what it writes, or alone
+// against its own task when there is none.
 struct RunReport {
   std::vector<Finding> findings;
   std::string title;       // the task's, once read
   double loadsCentre = 0;  // the loads' own centre of gravity, m
 };
 std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPaths paths,
-                                                      RunReport* report = nullptr);
+                                                      RunReport* report = nullptr,
+                                                      RunOutputs* outputs = nullptr);
 
 // The message for the exception being handled, in the program's voice,
 // with a line for each likely cause unless `withNotes` is false. Call only

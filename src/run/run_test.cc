@@ -173,6 +173,11 @@ TEST(RunLoadDistribution, StationCountAboveCapacityShowsTheCapacity) {
       screens.Calls("2 SetCaption"),
       std::vector<std::string>{"2 SetCaption [ 2000 KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)]"});
   EXPECT_EQ(screens.Calls("2 PrintText [ 2000 KESITTE").size(), 1u);
+  // Said before the input check, and only shown.
+  ASSERT_EQ(screens.findings.size(), 1u);
+  EXPECT_EQ(screens.findings[0].line, 24);
+  EXPECT_NE(screens.findings[0].message.find("(2500)"), std::string::npos);
+  EXPECT_NE(screens.findings[0].message.find("HESAP 2000 KESITLE"), std::string::npos);
 }
 
 TEST(RunLoadDistribution, NamedTaskFileWritesBesideItAndSaysWhere) {

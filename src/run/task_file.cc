@@ -57,7 +57,7 @@ struct Form {
   int fieldLine = 0;    // line where the last field read began
   size_t lineUsed = 0;  // characters of the current line read into fields
   ReadTrace* trace = nullptr;
-  std::string current;  // the current line's text so far, for the trace
+  std::string current{};  // the current line's text so far, for the trace
 };
 
 constexpr int kEnd = std::char_traits<char>::eof();
@@ -174,10 +174,12 @@ std::string ReadText(Form& form, FieldName what, bool nulAllowed = false) {
   return field;
 }
 
-std::string Quoted(const std::string& field) {
-  if (field.size() <= kQuoteLimit) return "'" + field + "'";
-  return "'" + field.substr(0, kQuoteLimit) + "...'";
+// A field as quoted back: whole, or its first bytes and "...".
+std::string Cut(const std::string& field) {
+  return field.size() <= kQuoteLimit ? field : field.substr(0, kQuoteLimit) + "...";
 }
+
+std::string Quoted(const std::string& field) { return "'" + Cut(field) + "'"; }
 
 double ReadNumber(Form& form, FieldName what) {
   const std::string field = ReadText(form, what);
@@ -190,14 +192,16 @@ double ReadNumber(Form& form, FieldName what) {
 }
 
 // Reads a number that must be whole and within [low, high]; `rule` says so
-// in the message.
-double ReadWhole(Form& form, FieldName what, double low, double high, const char* rule) {
-  const std::string field = ReadText(form, what);
+// in the message. With `written`, the field as written goes there too.
+double ReadWhole(Form& form, FieldName what, double low, double high, const char* rule,
+                 std::string* written = nullptr) {
+  std::string field = ReadText(form, what);
   double value = 0;
   if (!ParsePlainNumber(field, value) || value != std::trunc(value) || value < low ||
       value > high) {
     Fail(form, form.fieldLine, Describe(what) + " " + rule + ", " + Quoted(field) + " BULUNDU");
   }
+  if (written) *written = std::move(field);
   return value;
 }
 
@@ -239,10 +243,13 @@ TaskData ParseForm(Form& form) {
   task.rangeStart = ReadNumber(form, "HESAP ARALIGI BASLANGICI");
   if (form.trace) form.trace->rangeLine = form.fieldLine;
   task.rangeEnd = ReadNumber(form, "HESAP ARALIGI BITISI");
-  // More stations than the tables hold are cut to the capacity, silently.
+  // More stations than the tables hold are cut to the capacity; the trace
+  // keeps the count as written, for the warning that says so.
+  std::string written;
   const double stations =
-      ReadWhole(form, "KESIT SAYISI", 2, HUGE_VAL, "EN AZ 2 OLAN BIR TAM SAYI OLMALI");
+      ReadWhole(form, "KESIT SAYISI", 2, HUGE_VAL, "EN AZ 2 OLAN BIR TAM SAYI OLMALI", &written);
   task.stationCount = stations > kTableCapacity ? kTableCapacity : static_cast<int>(stations);
+  if (form.trace && stations > kTableCapacity) form.trace->stationsCut = Cut(written);
   SkipLines(form, kLinesBeforeLoadCount, "ACIKLAMA SATIRLARI");
   task.loadCount = static_cast<int>(
       ReadWhole(form, "YUK SAYISI", 0, kTableCapacity, "0 ILE 2000 ARASINDA BIR TAM SAYI OLMALI"));

@@ -70,12 +70,28 @@ TEST(ReadTaskFile, NumbersInEveryPlainForm) {
   EXPECT_EQ(t.loads[0].weight, 0.001);
 }
 
+// More stations than the tables hold are cut to the capacity; the trace
+// keeps the count as written, its first 40 bytes when longer.
 TEST(ReadTaskFile, StationCountAboveCapacityIsCut) {
-  Form form;
-  form.range = "0,40,2500";
-  EXPECT_EQ(Parse(form).stationCount, 2000);
-  form.range = "0,40,1e300";
-  EXPECT_EQ(Parse(form).stationCount, 2000);
+  const std::string zeros(60, '0');
+  const struct {
+    std::string count;
+    int read;
+    std::string cut;
+  } cases[] = {
+      {"2000", 2000, ""},
+      {"2001", 2000, "2001"},
+      {"1e300", 2000, "1e300"},
+      {"99999999999999999999", 2000, "99999999999999999999"},
+      {"100000." + zeros, 2000, "100000." + zeros.substr(0, 33) + "..."},
+  };
+  for (const auto& c : cases) {
+    Form form;
+    form.range = "0,40," + c.count;
+    ReadTrace trace;
+    EXPECT_EQ(ParseTaskText(FormText(form), "T.TSK", &trace).stationCount, c.read) << c.count;
+    EXPECT_EQ(trace.stationsCut, c.cut) << c.count;
+  }
 }
 
 // The load count's bounds: 0 and 2000 are read, -1 and 2001 refused.
@@ -101,7 +117,9 @@ TEST(ReadTaskFile, LoadCountBounds) {
     const TaskData t = Parse(form);
     EXPECT_EQ(t.loadCount, c.count);
     ASSERT_EQ(t.loads.size(), static_cast<size_t>(c.count));
-    if (c.count > 0) EXPECT_EQ(t.loads.back().description, "Y" + std::to_string(c.count));
+    if (c.count > 0) {
+      EXPECT_EQ(t.loads.back().description, "Y" + std::to_string(c.count));
+    }
   }
 }
 

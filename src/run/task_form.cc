@@ -1,14 +1,20 @@
 #include "run/task_form.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <system_error>
 
 #include "base/error.h"
+#include "base/file_kind.h"
+#include "base/format.h"
 #include "base/output_file.h"
 #include "base/path_text.h"
+#include "base/write_access.h"
 #include "run/task_file.h"
+#include "run/task_paths.h"
 
 namespace tarvelonda {
 
@@ -29,10 +35,11 @@ struct Span {
   size_t begin = 0, end = 0;
 };
 
-// The fields of a line as the reader splits them: at commas outside
-// double quotes; a comma at the end opens one more, empty field.
-std::vector<Span> FieldSpans(const std::string& line) {
-  std::vector<Span> spans;
+// Calls `field` with the span of each field of a line as the reader
+// splits it: at commas outside double quotes; a comma at the end opens
+// one more, empty field.
+template <class Visit>
+void EachField(const std::string& line, Visit field) {
   size_t pos = 0;
   while (true) {
     while (pos < line.size() && IsBlank(line[pos])) ++pos;
@@ -43,10 +50,22 @@ std::vector<Span> FieldSpans(const std::string& line) {
     }
     pos = std::min(line.find(',', pos), line.size());
     span.end = pos;
-    spans.push_back(span);
-    if (pos >= line.size()) return spans;
+    field(span);
+    if (pos >= line.size()) return;
     ++pos;  // the comma
   }
+}
+
+std::vector<Span> FieldSpans(const std::string& line) {
+  std::vector<Span> spans;
+  EachField(line, [&](const Span& span) { spans.push_back(span); });
+  return spans;
+}
+
+size_t FieldCount(const std::string& line) {
+  size_t count = 0;
+  EachField(line, [&](const Span&) { ++count; });
+  return count;
 }
 
 std::vector<FormLine> SplitLines(std::string_view bytes) {
@@ -79,12 +98,22 @@ void RefuseNumber(double value, const std::string& what) {
   if (!std::isfinite(value)) throw Error(what + " SONLU BIR SAYI OLMALI");
 }
 
+bool MustQuote(const std::string& text) {
+  return text.find(',') != std::string::npos ||
+         (!text.empty() && (IsBlank(text.front()) || IsBlank(text.back())));
+}
+
+bool IsPlainNumber(const std::string& text) {
+  double ignored = 0;
+  return !text.empty() && ParsePlainNumber(text, ignored);
+}
+
 // A title or description as it stands in the form: in double quotes when
-// it holds a comma or begins or ends with a blank.
+// it holds a comma or begins or ends with a blank, and when it is only a
+// number (which would pass for a decimal comma's second half).
 std::string FormText(const std::string& text) {
-  const bool quote = text.find(',') != std::string::npos ||
-                     (!text.empty() && (IsBlank(text.front()) || IsBlank(text.back())));
-  return quote ? "\"" + text + "\"" : text;
+  const bool quote = MustQuote(text) || IsPlainNumber(text);
+  return quote && text.find('"') == std::string::npos ? "\"" + text + "\"" : text;
 }
 
 std::string LoadLineText(const LoadItem& load) {
@@ -126,6 +155,124 @@ void WriteCount(TaskForm& form) {
   PutField(form, kCountIndex, 0, 1, count, count);
 }
 
+// A text's field with the blanks after it dropped, as the reader keeps it.
+std::string FieldText(const std::string& line, const Span& span) {
+  std::string text = line.substr(span.begin, span.end - span.begin);
+  while (!text.empty() && IsBlank(text.back())) text.pop_back();
+  return text;
+}
+
+std::string CommaCause(const std::string& whole, const std::string& fraction) {
+  return "'" + whole + "," + fraction +
+         "' BIR ONDALIK VIRGUL OLABILIR (ONDALIK AYIRICI NOKTADIR: " + whole + "." + fraction + ")";
+}
+
+// A field separator with a digit right before and after it ("119,5"): the
+// likely decimal comma, or empty.
+std::string DecimalComma(const std::string& line, const std::vector<Span>& spans) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (size_t k = 0; k + 1 < spans.size(); ++k) {
+    const size_t comma = spans[k].end;
+    if (comma == 0 || comma + 1 >= line.size() || !digit(line[comma - 1]) ||
+        !digit(line[comma + 1])) {
+      continue;
+    }
+    size_t from = comma - 1, to = comma + 1;
+    while (from > 0 && digit(line[from - 1])) --from;
+    while (to < line.size() && digit(line[to])) ++to;
+    return CommaCause(line.substr(from, comma - from), line.substr(comma + 1, to - comma - 1));
+  }
+  return {};
+}
+
+// Why a value line that should hold `fields` fields is split otherwise by
+// the reader, or empty when it is not.
+std::string SplitCause(const std::string& line, size_t fields) {
+  const std::vector<Span> spans = FieldSpans(line);
+  if (spans.size() == fields) return {};
+  const std::string count = "SATIRDA " + std::to_string(spans.size()) + " ALAN VAR, " +
+                            std::to_string(fields) + " BEKLENIYOR; ";
+  if (spans.size() < fields) return count + "DEGERLER SONRAKI SATIRA TASIYOR";
+  const std::string comma = DecimalComma(line, spans);
+  if (!comma.empty()) return count + comma;
+  return count + "VIRGUL ICEREN BIR METIN CIFT TIRNAK ICINDE YAZILMALI";
+}
+
+// Where a load's fields stand as the reader takes them: four in a row
+// from the table's lines, each line giving as many as it holds.
+struct LoadPlace {
+  size_t first = 0, last = 0;  // the lines of its first and last field
+  size_t fields = 0;           // the fields its first line holds
+  bool alone = true;           // no other load's field stands on those lines
+};
+
+std::vector<LoadPlace> LoadPlaces(const TaskForm& form) {
+  const size_t loads = form.task.loads.size();
+  std::vector<LoadPlace> places(loads);
+  size_t field = 0;  // the first field of the line, counted over the table
+  for (size_t index = kFirstLoadIndex; index < form.lines.size() && field < 4 * loads; ++index) {
+    const size_t n = FieldCount(form.lines[index].text);
+    for (size_t f = field; f < field + n && f < 4 * loads; ++f) {
+      LoadPlace& place = places[f / 4];
+      if (f % 4 == 0) place = {index, index, n, f == field};
+      // Fields after the last load's are never read: they belong to none.
+      if (f % 4 == 3) {
+        place.last = index;
+        if (f + 1 < field + n && f / 4 + 1 < loads) place.alone = false;
+      }
+    }
+    field += n;
+  }
+  return places;
+}
+
+// Whether the load stands alone on its own line with its four fields.
+bool InItsPlace(const LoadPlace& place, size_t load) {
+  return place.first == kFirstLoadIndex + load && place.last == place.first && place.fields == 4 &&
+         place.alone;
+}
+
+// Why the reader splits the load's line otherwise than the form intends,
+// or empty.
+std::string LoadCause(const TaskForm& form, size_t load, const LoadPlace& place) {
+  const std::string& line = form.lines[place.first].text;
+  if (InItsPlace(place, load)) {
+    // Four fields, the last only a number after a weight without
+    // decimals: "210,5" with no description.
+    const std::vector<Span> spans = FieldSpans(line);
+    const std::string weight = FieldText(line, spans[kLoadWeight]);
+    const std::string description = FieldText(line, spans[kLoadDescription]);
+    if (description.empty() || description.front() == '"' || !IsPlainNumber(description) ||
+        !IsPlainNumber(weight) || weight.find_first_of(".eE") != std::string::npos) {
+      return {};
+    }
+    return "ACIKLAMA YALNIZ BIR SAYI; " + CommaCause(weight, description);
+  }
+  if (place.fields != 4 || place.last != place.first) return SplitCause(line, 4);
+  return "YUK KENDI SATIRINDA DEGIL (SATIR " + std::to_string(kFirstLoadLine + load) +
+         " BEKLENIYORDU); ONCEKI BIR YUK SATIRINDA EKSIK YA DA FAZLA ALAN VAR";
+}
+
+// Table edits that move lines keep the loads in their places only while
+// every load stands alone on its own line.
+void RefuseReorder(const TaskForm& form) {
+  const std::vector<LoadPlace> places = LoadPlaces(form);
+  for (size_t i = 0; i < places.size(); ++i) {
+    if (InItsPlace(places[i], i)) continue;
+    throw Error("YUK TABLOSU DEGISTIRILEMEZ: SATIR " + std::to_string(places[i].first + 1) +
+                " OKUYUCUNUN AYIRDIGI GIBI DEGIL (YUK " + std::to_string(i + 1) +
+                "); ONCE O YUKUN DEGERLERINI TABLODA GIRIN");
+  }
+}
+
+// A load whose fields share a line with another load's cannot be written
+// alone.
+void RefuseShared(const LoadPlace& place, size_t load) {
+  if (place.alone) return;
+  throw Error("SATIR " + std::to_string(place.first + 1) + " YUK " + std::to_string(load + 1) +
+              " ILE BASKA BIR YUKU BIRLIKTE TASIYOR; BU SATIRI BIR METIN DUZENLEYICIDE AYIRIN");
+}
+
 void CheckIndex(const TaskForm& form, size_t index, size_t limit) {
   if (index >= limit || index > form.task.loads.size()) {
     throw Error("YUK " + std::to_string(index + 1) + " YOK");
@@ -149,36 +296,49 @@ std::string FormNumber(double value) {
 }
 
 std::string TextRefusal(const std::string& text) {
-  if (text.find('"') != std::string::npos) return "CIFT TIRNAK (\") ICEREMEZ";
+  // Without quotes a text is read up to a comma, blanks at either end
+  // dropped, and one that begins with a quote is read as quoted.
+  if (text.find('"') != std::string::npos) {
+    if (text.front() == '"') return "CIFT TIRNAKLA (\") BASLAYAMAZ";
+    if (MustQuote(text)) {
+      return "CIFT TIRNAK (\") ICERDIGINDE VIRGUL YA DA BASTA VE SONDA BOSLUK ICEREMEZ";
+    }
+  }
   if (text.find_first_of("\r\n") != std::string::npos) return "SATIR SONU ICEREMEZ";
   if (text.find('\0') != std::string::npos) return "NUL KARAKTERI ICEREMEZ";
   return {};
 }
 
-TaskForm OpenTaskForm(std::string_view bytes, const std::string& fileName,
-                      std::vector<int>* irregular) {
+TaskForm OpenTaskForm(std::string_view bytes, const std::string& fileName) {
   TaskForm form;
   form.task = ParseTaskText(bytes, fileName);
   form.lines = SplitLines(bytes);
   if (!form.lines.empty() && !form.lines.front().end.empty()) {
     form.lineEnd = form.lines.front().end;
   }
-  // Value lines that hold other than their own fields are written anew,
-  // so that each value stands on its own line again.
-  auto check = [&](size_t index, size_t fields, const std::string& whole) {
-    Reach(form, index);
-    if (FieldSpans(form.lines[index].text).size() == fields) return;
-    if (irregular) irregular->push_back(static_cast<int>(index + 1));
-    form.lines[index].text = whole;
-  };
-  check(kTitleIndex, 1, FormText(form.task.title));
-  check(kRangeIndex, 3, RangeLineText(form.task));
-  check(kCountIndex, 1, std::to_string(form.task.loadCount));
-  for (size_t i = 0; i < form.task.loads.size(); ++i) {
-    check(kFirstLoadIndex + i, 4, LoadLineText(form.task.loads[i]));
-  }
+  Reach(form, kCountIndex);
   Renumber(form);
   return form;
+}
+
+std::vector<IrregularLine> IrregularLines(const TaskForm& form) {
+  std::vector<IrregularLine> found;
+  auto check = [&](size_t index, size_t fields) {
+    if (index >= form.lines.size()) return;
+    const std::string cause = SplitCause(form.lines[index].text, fields);
+    if (!cause.empty()) found.push_back({static_cast<int>(index + 1), -1, cause});
+  };
+  check(kTitleIndex, 1);
+  check(kRangeIndex, 3);
+  check(kCountIndex, 1);
+  const std::vector<LoadPlace> places = LoadPlaces(form);
+  for (size_t i = 0; i < places.size(); ++i) {
+    const std::string cause = LoadCause(form, i, places[i]);
+    if (!cause.empty()) {
+      found.push_back({static_cast<int>(places[i].first + 1), static_cast<int>(i), cause});
+    }
+  }
+  return found;
 }
 
 TaskForm NewTaskForm() {
@@ -275,6 +435,19 @@ void SetLoad(TaskForm& form, size_t index, const LoadItem& load) {
   RefuseNumber(load.start, "YUK BASLANGICI");
   RefuseNumber(load.end, "YUK BITISI");
   RefuseNumber(load.weight, "YUK AGIRLIGI");
+  const LoadPlace place = LoadPlaces(form)[index];
+  if (!LoadCause(form, index, place).empty()) {
+    // The user set the values of a misread load: its lines become one,
+    // written from them.
+    RefuseShared(place, index);
+    form.task.loads[index] = {load.start, load.end, load.weight, load.description,
+                              static_cast<int>(kFirstLoadLine + index)};
+    const auto first = form.lines.begin() + static_cast<std::ptrdiff_t>(place.first);
+    first->text = LoadLineText(form.task.loads[index]);
+    first->end = form.lines[place.last].end;
+    form.lines.erase(first + 1, first + 1 + static_cast<std::ptrdiff_t>(place.last - place.first));
+    return;
+  }
   LoadItem& now = form.task.loads[index];
   const bool changed[] = {!SameNumber(load.start, now.start), !SameNumber(load.end, now.end),
                           !SameNumber(load.weight, now.weight),
@@ -294,6 +467,7 @@ void SetLoad(TaskForm& form, size_t index, const LoadItem& load) {
 
 void InsertLoad(TaskForm& form, size_t index, const LoadItem& load) {
   CheckIndex(form, index, form.task.loads.size() + 1);
+  RefuseReorder(form);
   if (form.task.loads.size() >= static_cast<size_t>(kTableCapacity)) {
     throw Error("TABLODA EN COK 2000 YUK OLABILIR");
   }
@@ -317,8 +491,16 @@ void InsertLoad(TaskForm& form, size_t index, const LoadItem& load) {
 
 void RemoveLoad(TaskForm& form, size_t index) {
   CheckIndex(form, index, form.task.loads.size());
-  const size_t at = kFirstLoadIndex + index;
-  form.lines.erase(form.lines.begin() + static_cast<std::ptrdiff_t>(at));
+  // The load's own lines go, whatever their fields: the others keep theirs.
+  const LoadPlace place = LoadPlaces(form)[index];
+  RefuseShared(place, index);
+  const auto first = form.lines.begin() + static_cast<std::ptrdiff_t>(place.first);
+  if (place.last + 1 == form.lines.size() && place.first > 0 &&
+      form.lines[place.last].end.empty()) {
+    // The file ended without a line end: so it still does.
+    form.lines[place.first - 1].end.clear();
+  }
+  form.lines.erase(first, first + 1 + static_cast<std::ptrdiff_t>(place.last - place.first));
   form.task.loads.erase(form.task.loads.begin() + static_cast<std::ptrdiff_t>(index));
   Renumber(form);
   WriteCount(form);
@@ -328,6 +510,7 @@ void MoveLoad(TaskForm& form, size_t from, size_t to) {
   CheckIndex(form, from, form.task.loads.size());
   CheckIndex(form, to, form.task.loads.size());
   if (from == to) return;
+  RefuseReorder(form);
   // The texts move with their loads; the line ends stay where they are.
   auto& loads = form.task.loads;
   std::vector<std::string> texts;
@@ -350,6 +533,7 @@ void MoveLoad(TaskForm& form, size_t from, size_t to) {
 }
 
 void SortLoadsByStart(TaskForm& form) {
+  RefuseReorder(form);
   auto& loads = form.task.loads;
   std::vector<size_t> order(loads.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -383,6 +567,64 @@ bool SameTask(const TaskData& a, const TaskData& b) {
   return true;
 }
 
+namespace {
+
+// The file a save writes: the one a link points to, through every link.
+std::filesystem::path LinkedFile(std::filesystem::path path) {
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, ec); ++hops) {
+    const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+    if (ec) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
+[[noreturn]] void NotSaved(const std::string& name, const std::string& why) {
+  throw Error("GOREV DOSYASI '" + name + "' KAYDEDILEMEDI: " + why);
+}
+
+// Refuses, before anything is written, what the system would refuse: the
+// user's own rights decide, as the system sees them.
+void RefuseUnwritable(const std::filesystem::path& file, const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  if (!std::filesystem::is_directory(folder, ec)) NotSaved(name, "KLASOR YOK");
+  const std::string kind = NotRegularFile(file);
+  if (!kind.empty()) NotSaved(name, "BU AD " + kind + "; SIRADAN BIR DOSYA OLMALI");
+  if (std::filesystem::exists(file, ec) && !MayWrite(file)) {
+    NotSaved(name, "DOSYAYA YAZMA IZNI YOK (SALT OKUNUR YA DA BASKASININ)");
+  }
+  if (!MayWrite(folder)) {
+    NotSaved(name, "KLASORE YAZMA IZNI YOK ('" + PathUtf8(folder) +
+                       "'); DOSYA YANINA YAZILIP YERINE KONAMAZ");
+  }
+}
+
+// Writes the bytes beside the file, with the file's permissions.
+void WriteBeside(const std::filesystem::path& scratch, const std::filesystem::path& file,
+                 const std::string& bytes, const std::string& name) {
+  errno = 0;
+  std::ofstream out(scratch, std::ios::binary | std::ios::out | std::ios::trunc);
+  if (out) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+  }
+  std::error_code ec;
+  if (!out) {
+    const std::string why = LastSystemReason(scratch);
+    std::filesystem::remove(scratch, ec);
+    NotSaved(name, why);
+  }
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (!ec && std::filesystem::exists(status)) {
+    std::filesystem::permissions(scratch, status.permissions(),
+                                 std::filesystem::perm_options::replace, ec);
+  }
+}
+
+}  // namespace
+
 void SaveTaskForm(const TaskForm& form, const std::filesystem::path& path) {
   const std::string name = PathUtf8(path);
   const std::string bytes = FormBytes(form);
@@ -398,9 +640,11 @@ void SaveTaskForm(const TaskForm& form, const std::filesystem::path& path) {
     throw Error("GOREV DOSYASI '" + name +
                 "' KAYDEDILMEDI: YAZILACAK DOSYA AYNI GOREV OLARAK GERI OKUNMUYOR");
   }
-  std::filesystem::path temporary = path;
+  const std::filesystem::path file = LinkedFile(path);
+  RefuseUnwritable(file, name);
+  std::filesystem::path temporary = file;
   temporary += ".kaydediliyor";
-  WriteWholeFile(temporary, bytes, "GOREV DOSYASI");
+  WriteBeside(temporary, file, bytes, name);
   std::error_code ignored;
   // What is on the disk now is read back once more before it replaces the
   // file.
@@ -414,11 +658,20 @@ void SaveTaskForm(const TaskForm& form, const std::filesystem::path& path) {
     throw Error("GOREV DOSYASI '" + name + "' KAYDEDILMEDI: YAZILAN DOSYA GERI OKUNAMADI");
   }
   std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
+  std::filesystem::rename(temporary, file, ec);
   if (ec) {
     std::filesystem::remove(temporary, ignored);
-    throw Error("GOREV DOSYASI '" + name + "' KAYDEDILEMEDI: " + SystemReason(ec));
+    NotSaved(name, SystemReason(ec));
   }
+}
+
+std::filesystem::path SaveAsPath(const std::filesystem::path& chosen) {
+  std::filesystem::path path = chosen;
+  if (!path.has_extension()) path += ".tsk";
+  // The command line's rule for a task's name: its result must not
+  // replace it.
+  PathsFor(path);
+  return path;
 }
 
 }  // namespace tarvelonda

@@ -29,13 +29,23 @@ struct TaskForm {
   std::string lineEnd = "\r\n";
 };
 
-// Opens the form from a task file's bytes. Throws Error (naming `fileName`
-// and the line) where the reader refuses the file. A value line that does
-// not hold exactly its own fields (a title with an unquoted comma, a load
-// split over two lines) is written anew from the values read when the form
-// is saved, and `irregular` tells which lines those are.
-TaskForm OpenTaskForm(std::string_view bytes, const std::string& fileName,
-                      std::vector<int>* irregular = nullptr);
+// Opens the form from a task file's bytes, every line kept as it is.
+// Throws Error (naming `fileName` and the line) where the reader refuses
+// the file.
+TaskForm OpenTaskForm(std::string_view bytes, const std::string& fileName);
+
+// A value line that the reader splits otherwise than the form intends:
+// more or fewer fields than its own (a decimal comma, a comma in a text
+// without quotes, a load split over two lines), a load that does not stand
+// on its own line, or a description that is only a number after a weight
+// without decimals (a decimal comma again). Such a line keeps its bytes
+// until its values are set anew; then it is written whole.
+struct IrregularLine {
+  int line = 0;       // the file's line, from 1
+  int load = -1;      // the load it holds, 0-based; -1 for the title, range and count
+  std::string cause;  // the likely cause, in the program's voice
+};
+std::vector<IrregularLine> IrregularLines(const TaskForm& form);
 
 // A new task: the example's header and explanation lines, an empty table.
 TaskForm NewTaskForm();
@@ -47,13 +57,18 @@ std::string FormBytes(const TaskForm& form);
 // back as the same double ("120", "0.1", "1e+20" never).
 std::string FormNumber(double value);
 
-// Whether a text can stand in the form as a title or description; the
-// reason when it cannot (a double quote, a line end), else empty.
+// Whether a text can stand in the form as a title or description, read
+// back as the same text; the reason when it cannot, else empty. A text in
+// double quotes cannot hold one, so a text that must be quoted (it holds
+// a comma or begins or ends with a blank) cannot; nor a line end.
 std::string TextRefusal(const std::string& text);
 
 // Edits. Each changes only the values it names; a text the form cannot
 // hold, a load index out of range, or a table of more than 2000 loads is
-// refused with Error.
+// refused with Error. Setting a load whose line is irregular writes the
+// load's lines anew as one; the table's order and length do not change
+// while a load line holds more or fewer than its own fields, except by
+// removing such a load.
 void SetTitle(TaskForm& form, const std::string& title);
 void SetRangeStart(TaskForm& form, double value);
 void SetRangeEnd(TaskForm& form, double value);
@@ -71,7 +86,17 @@ bool SameTask(const TaskData& a, const TaskData& b);
 
 // Writes the form to `path`, only if the reader reads it back as the same
 // task; the file is replaced whole (written beside it, then renamed), so
-// that a failure leaves the old file as it was. Throws Error.
+// that a failure leaves the old file as it was. A link is followed: the
+// file it points to is written and the link stays. A file this user may
+// not write, or in a folder where no file can be made, is refused before
+// anything is written. The file keeps its permissions. Every message names
+// `path`, never the file written beside it. Throws Error.
 void SaveTaskForm(const TaskForm& form, const std::filesystem::path& path);
+
+// The file that "save as" writes for the name the user chose: a name
+// without an extension gets ".tsk"; a name the command line refuses as a
+// task (the result's extension .OUT, in any case) is refused with the
+// same Error.
+std::filesystem::path SaveAsPath(const std::filesystem::path& chosen);
 
 }  // namespace tarvelonda

@@ -1,6 +1,7 @@
 #include "run/task_form.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <random>
@@ -58,9 +59,8 @@ TEST(TaskForm, OpensAndWritesBackEveryFormByteForByte) {
     } catch (const Error&) {
       continue;  // a mixed line end may make a form the reader refuses
     }
-    std::vector<int> irregular;
-    const TaskForm form = OpenTaskForm(text, "t", &irregular);
-    EXPECT_TRUE(irregular.empty()) << seed;
+    const TaskForm form = OpenTaskForm(text, "t");
+    EXPECT_TRUE(IrregularLines(form).empty()) << seed;
     EXPECT_EQ(FormBytes(form), text) << seed;
     EXPECT_TRUE(SameTask(form.task, read)) << seed;
     ++opened;
@@ -97,6 +97,14 @@ TEST(TaskForm, EachEditWritesOnlyTheValuesItChanges) {
        [](Form& f) { f.range = "0.0, 120.0, 5000"; }},
       {"title with a leading blank", [](TaskForm& f) { SetTitle(f, " M/V A"); },
        [](Form& f) { f.title = "\" M/V A\""; }},
+      {"title holding quotes",
+       [](TaskForm& f) { SetTitle(f, "M/V \"\xc5\x9e\xc3\x9cKR\xc3\x9c\""); },
+       [](Form& f) { f.title = "M/V \"\xc5\x9e\xc3\x9cKR\xc3\x9c\""; }},
+      {"a description that is only a number is quoted",
+       [](TaskForm& f) {
+         SetLoad(f, 0, {0, 6, 45, "5", 0});
+       },
+       [](Form& f) { f.loads[0] = "0.0,    6.0,    45.0, \"5\""; }},
       {"weight",
        [](TaskForm& f) {
          SetLoad(f, 0, {0, 6, 0.1, "KIC PIK", 0});
@@ -155,7 +163,9 @@ TEST(TaskForm, RefusesWhatTheFormCannotHold) {
   TaskForm form = OpenTaskForm(FormText(Base()), "t");
   const std::string before = FormBytes(form);
   const std::function<void()> refused[] = {
-      [&] { SetTitle(form, "A \"B\""); },
+      [&] { SetTitle(form, "A, \"B\""); },
+      [&] { SetTitle(form, "\"B\" A"); },
+      [&] { SetTitle(form, "A \"B\" "); },
       [&] {
         SetLoad(form, 0, {0, 6, 45, "IKI\nSATIR", 0});
       },
@@ -191,15 +201,101 @@ TEST(TaskForm, NewTaskIsAnEmptyFormTheReaderTakes) {
   EXPECT_EQ(read.loads[0].line, kFirstLoadLine);
 }
 
-TEST(TaskForm, ALoadSplitOverTwoLinesIsWrittenOnOneLine) {
+// Lines the reader splits otherwise than the form intends keep their
+// bytes through edits elsewhere, are named with the likely cause, and are
+// written anew only when their own values are set.
+TEST(TaskForm, MisreadLinesKeepTheirBytesUntilTheirValuesAreSet) {
+  struct Case {
+    const char* name;
+    std::function<void(Form&)> file;
+    int line;           // the irregular line
+    const char* cause;  // a part of its cause
+    std::function<void(TaskForm&)> correct;
+    std::function<void(Form&)> corrected;
+  };
+  const Case cases[] = {
+      {"decimal comma on the last load line, a field too many",
+       [](Form& f) { f.loads[1] = "116.0, 119,5,   25.0, ZINCIR LOKMASI"; }, kFirstLoadLine + 1,
+       "'119,5' BIR ONDALIK VIRGUL OLABILIR",
+       [](TaskForm& f) {
+         SetLoad(f, 1, {116, 119.5, 25, "ZINCIR LOKMASI", 0});
+       },
+       [](Form& f) { f.loads[1] = "116, 119.5, 25, ZINCIR LOKMASI"; }},
+      {"decimal comma read as a description", [](Form& f) { f.loads[1] = "12.0, 18.0, 210,5"; },
+       kFirstLoadLine + 1, "'210,5' BIR ONDALIK VIRGUL OLABILIR",
+       [](TaskForm& f) {
+         SetLoad(f, 1, {12, 18, 210.5, "ANKRAJ", 0});
+       },
+       [](Form& f) { f.loads[1] = "12, 18, 210.5, ANKRAJ"; }},
+      {"a comma in the last description without quotes",
+       [](Form& f) { f.loads[1] = "6.0,  12.0,  120.0, TANK, IS"; }, kFirstLoadLine + 1, "TIRNAK",
+       [](TaskForm& f) {
+         SetLoad(f, 1, {6, 12, 120, "TANK, IS", 0});
+       },
+       [](Form& f) { f.loads[1] = "6, 12, 120, \"TANK, IS\""; }},
+      {"a load split over two lines",
+       [](Form& f) {
+         f.loads = {"0,40,80", "AMBAR 1", "6.0,  12.0,  120.0, \"TANK, IS\""};
+       },
+       kFirstLoadLine, "SONRAKI SATIRA",
+       [](TaskForm& f) {
+         SetLoad(f, 0, {0, 40, 80, "AMBAR 1", 0});
+       },
+       [](Form& f) {
+         f.loads = {"0, 40, 80, AMBAR 1", "6.0,  12.0,  120.0, \"TANK, IS\""};
+       }},
+  };
+  for (const Case& c : cases) {
+    Form file = Base();
+    c.file(file);
+    const TaskForm opened = OpenTaskForm(FormText(file), "t");
+    EXPECT_EQ(FormBytes(opened), FormText(file)) << c.name;
+    const std::vector<IrregularLine> found = IrregularLines(opened);
+    ASSERT_FALSE(found.empty()) << c.name;
+    EXPECT_EQ(found.front().line, c.line) << c.name;
+    EXPECT_NE(found.front().cause.find(c.cause), std::string::npos)
+        << c.name << ": " << found.front().cause;
+
+    // Other values changed: the misread line keeps its bytes.
+    TaskForm form = opened;
+    SetTitle(form, "DEGISTI");
+    SetRangeEnd(form, 119.5);
+    Form expected = file;
+    expected.title = "DEGISTI";
+    expected.range = "0.0, 119.5, 41";
+    EXPECT_EQ(FormBytes(form), FormText(expected)) << c.name;
+
+    // Its own values set: written anew, no longer irregular.
+    form = opened;
+    c.correct(form);
+    Form corrected = file;
+    c.corrected(corrected);
+    EXPECT_EQ(FormBytes(form), FormText(corrected)) << c.name;
+    EXPECT_TRUE(IrregularLines(form).empty()) << c.name;
+    EXPECT_TRUE(SameTask(ParseTaskText(FormBytes(form), "t"), form.task)) << c.name;
+  }
+}
+
+TEST(TaskForm, TheTableKeepsItsOrderWhileALoadSpansLines) {
   Form split = Base();
-  split.loadCount = "1";
-  split.loads = {"0,40,80", "AMBAR 1"};
-  std::vector<int> irregular;
-  TaskForm form = OpenTaskForm(FormText(split), "t", &irregular);
-  EXPECT_EQ(irregular, std::vector<int>{kFirstLoadLine});
-  EXPECT_EQ(form.lines[kFirstLoadLine - 1].text, "0, 40, 80, AMBAR 1");
-  EXPECT_TRUE(SameTask(ParseTaskText(FormBytes(form), "t"), form.task));
+  split.loads = {"0,40,80", "AMBAR 1", "6.0,  12.0,  120.0, IS"};
+  TaskForm form = OpenTaskForm(FormText(split), "t");
+  const std::vector<IrregularLine> found = IrregularLines(form);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[1].load, 1);
+  EXPECT_NE(found[1].cause.find("KENDI SATIRINDA DEGIL"), std::string::npos) << found[1].cause;
+  const std::string before = FormBytes(form);
+  EXPECT_THROW(InsertLoad(form, 1, {1, 2, 3, "X", 0}), Error);
+  EXPECT_THROW(MoveLoad(form, 1, 0), Error);
+  EXPECT_THROW(SortLoadsByStart(form), Error);
+  EXPECT_EQ(FormBytes(form), before);
+  // Removing the split load takes both its lines.
+  RemoveLoad(form, 0);
+  Form expected = Base();
+  expected.loadCount = "1";
+  expected.loads = {"6.0,  12.0,  120.0, IS"};
+  EXPECT_EQ(FormBytes(form), FormText(expected));
+  EXPECT_TRUE(IrregularLines(form).empty());
 }
 
 TEST(TaskForm, SavingReplacesTheFileOnlyWithWhatReadsBackTheSame) {
@@ -236,6 +332,76 @@ TEST(TaskForm, SavingReplacesTheFileOnlyWithWhatReadsBackTheSame) {
         << e.what();
   }
   EXPECT_EQ(ReadBytes("gorev.tsk"), saved);
+}
+
+// The save writes the user's file: through a link, with its permissions,
+// only where this user may write, and its messages name that file.
+TEST(TaskForm, SavingWritesTheUsersFileAsItIs) {
+  namespace fs = std::filesystem;
+  ScratchDir dir;
+  const std::string original = FormText(Base());
+  TaskForm form = OpenTaskForm(original, "bagli.tsk");
+#ifndef _WIN32
+  fs::create_directory("ortak");
+  WriteBytes("ortak/gemi.tsk", original);
+  fs::create_symlink("ortak/gemi.tsk", "bagli.tsk");
+  fs::permissions("ortak/gemi.tsk", fs::perms(0640));
+  SetLoad(form, 0, {0, 6, 47.5, "KIC PIK", 0});
+  SaveTaskForm(form, "bagli.tsk");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status("bagli.tsk")));
+  EXPECT_EQ(ReadBytes("ortak/gemi.tsk"), FormBytes(form));
+  EXPECT_EQ(fs::status("ortak/gemi.tsk").permissions(), fs::perms(0640));
+  EXPECT_FALSE(fs::exists("ortak/gemi.tsk.kaydediliyor"));
+
+  // Read only: refused with the reason where this user may not write it
+  // (root may), and the mode is kept either way.
+  fs::permissions("ortak/gemi.tsk", fs::perms(0444));
+  SetLoad(form, 0, {0, 6, 48, "KIC PIK", 0});
+  const bool mayWrite = access("ortak/gemi.tsk", W_OK) == 0;
+  const std::string before = ReadBytes("ortak/gemi.tsk");
+  try {
+    SaveTaskForm(form, "bagli.tsk");
+    EXPECT_TRUE(mayWrite) << "saved over a file this user may not write";
+    EXPECT_EQ(ReadBytes("ortak/gemi.tsk"), FormBytes(form));
+  } catch (const Error& e) {
+    EXPECT_FALSE(mayWrite) << e.what();
+    EXPECT_NE(std::string(e.what()).find("'bagli.tsk' KAYDEDILEMEDI: DOSYAYA YAZMA IZNI YOK"),
+              std::string::npos)
+        << e.what();
+    EXPECT_EQ(ReadBytes("ortak/gemi.tsk"), before);
+  }
+  EXPECT_EQ(fs::status("ortak/gemi.tsk").permissions(), fs::perms(0444));
+#endif
+
+  // A folder that is not there: the message names the user's file.
+  try {
+    SaveTaskForm(form, "yok/gorev.tsk");
+    ADD_FAILURE() << "saved into a folder that does not exist";
+  } catch (const Error& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("'yok/gorev.tsk' KAYDEDILEMEDI: KLASOR YOK"), std::string::npos) << what;
+    EXPECT_EQ(what.find("kaydediliyor"), std::string::npos) << what;
+  }
+}
+
+TEST(TaskForm, SaveAsGivesTheNameATaskExtension) {
+  namespace fs = std::filesystem;
+  const struct {
+    fs::path chosen, saved;
+  } named[] = {{"gemi", "gemi.tsk"},
+               {"klasor/kalkis", "klasor/kalkis.tsk"},
+               {"gemi.TSK", "gemi.TSK"},
+               {"gemi.v2", "gemi.v2"}};
+  for (const auto& n : named) EXPECT_EQ(SaveAsPath(n.chosen), n.saved) << n.chosen;
+  for (const char* refused : {"gemi.OUT", "klasor/gemi.out", "gemi.Out"}) {
+    try {
+      SaveAsPath(refused);
+      ADD_FAILURE() << "save as took " << refused;
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("SONUC DOSYASI UZANTISI (.OUT)"), std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 }  // namespace

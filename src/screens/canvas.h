@@ -1,7 +1,7 @@
 // One layout, several canvases: a drawing record and a saved picture
 // (header, frame, axes, footer) laid out once, free of any toolkit, and
-// painted through a small canvas interface that Qt, an SVG writer and
-// (later) Windows GDI each implement.
+// painted through a small canvas interface that Qt, GDI+ on Windows and
+// an SVG writer each implement.
 #pragma once
 
 #include <functional>

@@ -79,15 +79,17 @@ std::pair<double, double> Highest(const Condition& c) {
 
 namespace {
 
-std::string FileName(const std::string& path) {
-  return PathUtf8(std::filesystem::path(path).filename());
-}
+// The condition table's numbers start with its third column (TOPLAM YUK).
+constexpr size_t kFirstNumberColumn = 2;
+
+std::string FileName(const std::string& path) { return PathUtf8(PathFromUtf8(path).filename()); }
 
 }  // namespace
 
 std::string CompareReadout(const std::vector<Condition>& conditions, double at) {
   std::string text = "X = " + FormatPlain(at, 3) + " m (KESITLER ARASI DOGRUSAL ARA DEGER)";
   for (const Condition& c : conditions) {
+    if (!c.failure.empty()) continue;
     const std::optional<double> q = Interpolate(c.x, c.q, at);
     text += "\n" + FileName(c.path) + ": " + (q ? FormatPlain(*q, 2) + " t/m" : "-");
   }
@@ -99,6 +101,10 @@ std::vector<std::vector<std::string>> ConditionTable(const std::vector<Condition
       {"DOSYA", "BASLIK", "TOPLAM YUK (t)", "EGRININ AG. MERKEZI (m)", "YUKLERIN AG. MERKEZI (m)",
        "EN BUYUK YUK (t/m)", "YERI (m)", "KESIT SAYISI", "UYARI"}};
   for (const Condition& c : conditions) {
+    if (!c.failure.empty()) {
+      table.push_back({FileName(c.path), "HATA: " + DisplayText(c.failure)});
+      continue;
+    }
     const auto [high, where] = Highest(c);
     table.push_back({FileName(c.path), DisplayText(c.title), FormatPlain(c.total, 2),
                      FormatPlain(c.curveCentre, 3),
@@ -109,17 +115,31 @@ std::vector<std::vector<std::string>> ConditionTable(const std::vector<Condition
   return table;
 }
 
-std::string TableText(const std::vector<std::vector<std::string>>& table) {
+std::string TableText(const std::vector<std::vector<std::string>>& table,
+                      const CsvDialect& dialect) {
   std::string text;
-  for (const auto& row : table) {
+  for (size_t r = 0; r < table.size(); ++r) {
+    const auto& row = table[r];
     for (size_t i = 0; i < row.size(); ++i) {
       if (i > 0) text += '\t';
+      const bool number = r > 0 && i >= kFirstNumberColumn && row.size() == table[0].size();
+      const std::string cell = number ? DialectNumber(row[i], dialect) : InertText(row[i], dialect);
       // A tab or line end inside a cell would split it.
-      for (char c : row[i]) text += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+      for (char c : cell) text += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
     }
     text += '\n';
   }
   return text;
+}
+
+std::string ComparisonTitle(const std::vector<Condition>& conditions) {
+  const auto failed = std::count_if(conditions.begin(), conditions.end(),
+                                    [](const Condition& c) { return !c.failure.empty(); });
+  std::string title = "AMBAR / TANK YUKU DAGILIMLARI - " +
+                      std::to_string(conditions.size() - static_cast<size_t>(failed)) +
+                      " KOSUL AYNI OLCEKTE";
+  if (failed > 0) title += ", " + std::to_string(failed) + " GOREV HESAPLANAMADI (TABLODA)";
+  return title;
 }
 
 CurveStyle StyleFor(size_t i) {

@@ -20,7 +20,7 @@ const TextFace kTextFace{"", 8.5, false};
 constexpr Rgb kBlack{0, 0, 0};
 
 std::string FileLabel(const Condition& c) {
-  const std::string name = PathUtf8(std::filesystem::path(c.path).filename());
+  const std::string name = PathUtf8(PathFromUtf8(c.path).filename());
   std::string title = DisplayText(c.title);
   const size_t first = title.find_first_not_of(' ');
   title = first == std::string::npos ? ""
@@ -41,6 +41,7 @@ double Legend(Canvas& canvas, bool paint, const std::vector<Condition>& conditio
   const double sample = kLegendSample * pixelScale, gap = 14 * pixelScale;
   double x = box.left, y = box.top;
   for (size_t i = 0; i < conditions.size(); ++i) {
+    if (!conditions[i].failure.empty()) continue;  // no curve: the table says why
     const std::string label = FileLabel(conditions[i]);
     const double width = sample + 6 * pixelScale + canvas.TextWidth(label, kTextFace);
     if (x > box.left && x + width > box.right()) {
@@ -59,25 +60,52 @@ double Legend(Canvas& canvas, bool paint, const std::vector<Condition>& conditio
   return conditions.empty() ? 0 : y - box.top + m.lineSpacing;
 }
 
-// The condition table as text rows under the plot (pictures only: the
-// window shows it beside the plot).
+// The text cut at its end, with "...", to fit `width`.
+std::string Elided(Canvas& canvas, std::string text, double width) {
+  if (canvas.TextWidth(text, kTextFace) <= width) return text;
+  while (!text.empty() && canvas.TextWidth(text + "...", kTextFace) > width) {
+    // Whole UTF-8 characters: continuation bytes go with their lead byte.
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
+      text.pop_back();
+    }
+    if (!text.empty()) text.pop_back();
+  }
+  return text + "...";
+}
+
+// The condition table as text rows under the plot (pictures, and the
+// Windows window). Every column shows: a table wider than the box cuts its
+// titles to fit, and a failed task's message, which stands across the
+// columns after its file name, is cut at the box's edge.
 void PaintTable(Canvas& canvas, const std::vector<Condition>& conditions, const Box& box,
                 double pixelScale) {
   const auto table = ConditionTable(conditions);
   const TextMeasures m = canvas.Measures(kTextFace);
-  std::vector<double> widths(table[0].size(), 0);
+  const double gap = 12 * pixelScale;
+  const size_t columns = table[0].size();
+  std::vector<double> widths(columns, 0);
   for (const auto& row : table) {
-    for (size_t k = 0; k < row.size(); ++k) {
+    // A failed task's message stands across the columns: it widens none.
+    const size_t measured = row.size() < columns ? 1 : row.size();
+    for (size_t k = 0; k < measured; ++k) {
       widths[k] = std::max(widths[k], canvas.TextWidth(DisplayText(row[k]), kTextFace));
     }
   }
+  double total = gap * static_cast<double>(columns - 1);
+  for (double w : widths) total += w;
+  if (total > box.width) widths[1] = std::max(0.0, widths[1] - (total - box.width));
   double y = box.top;
   for (size_t r = 0; r < table.size(); ++r) {
+    const bool failed = table[r].size() < columns;
     double x = box.left;
     for (size_t k = 0; k < table[r].size(); ++k) {
-      canvas.Text(x, y + m.ascent, DisplayText(table[r][k]), kTextFace,
-                  r == 0 ? Rgb{80, 80, 80} : kBlack);
-      x += widths[k] + 12 * pixelScale;
+      const bool across = failed && k + 1 == table[r].size();
+      const double room = across ? box.right() - x : widths[k];
+      canvas.Text(x, y + m.ascent, Elided(canvas, DisplayText(table[r][k]), room), kTextFace,
+                  r == 0   ? Rgb{80, 80, 80}
+                  : across ? Rgb{200, 0, 0}
+                           : kBlack);
+      x += widths[k] + gap;
     }
     y += m.lineSpacing;
   }
@@ -212,10 +240,7 @@ void PaintComparison(Canvas& canvas, const std::vector<Condition>& conditions, c
                      double pixelScale, bool withTable) {
   canvas.Fill(page, {255, 255, 255});
   const ComparisonLayout layout = LayOutComparison(canvas, conditions, page, pixelScale, withTable);
-  canvas.Text(layout.titleX, layout.titleBaseline,
-              "AMBAR / TANK YUKU DAGILIMLARI - " + std::to_string(conditions.size()) +
-                  " KOSUL AYNI OLCEKTE",
-              kTitleFace, kBlack);
+  canvas.Text(layout.titleX, layout.titleBaseline, ComparisonTitle(conditions), kTitleFace, kBlack);
   Legend(canvas, true, conditions, layout.legend, pixelScale);
   PaintAxes(canvas, layout, pixelScale);
   // The curves, cut to the plot.

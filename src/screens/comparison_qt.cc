@@ -81,8 +81,67 @@ class ComparisonCanvas : public QWidget {
   ComparisonLayout layout_;
 };
 
-ComparisonWindow::ComparisonWindow(std::vector<Condition> conditions)
-    : conditions_(std::move(conditions)) {
+namespace {
+
+// A header's text in two lines, broken at the blank nearest its middle,
+// so that the numbers' columns stay narrow.
+QString TwoLines(const std::string& text) {
+  size_t best = std::string::npos;
+  for (size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1)) {
+    if (best == std::string::npos ||
+        std::abs(2.0 * i - text.size()) < std::abs(2.0 * best - text.size())) {
+      best = i;
+    }
+  }
+  std::string lines = text;
+  if (best != std::string::npos) lines[best] = '\n';
+  return QString::fromStdString(lines);
+}
+
+// The table of the conditions, laid out so that every column shows in
+// the window's width: the numbers' columns as wide as they need, the file
+// names up to a limit, and the titles in what is left, cut with "..."
+// (their tooltip gives them whole). A failed task's message stands across
+// the columns after its file name, in red.
+void FillTable(QTableWidget& table, const std::vector<Condition>& conditions) {
+  const auto rows = ConditionTable(conditions);
+  const int columns = static_cast<int>(rows[0].size());
+  table.setColumnCount(columns);
+  table.setRowCount(static_cast<int>(rows.size() - 1));
+  for (int k = 0; k < columns; ++k) {
+    table.setHorizontalHeaderItem(k, new QTableWidgetItem(TwoLines(rows[0][k])));
+  }
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const int row = static_cast<int>(r - 1);
+    for (size_t k = 0; k < rows[r].size(); ++k) {
+      const QString text = QString::fromStdString(rows[r][k]);
+      auto* item = new QTableWidgetItem(text);
+      item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      item->setToolTip(text);
+      if (k >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      table.setItem(row, static_cast<int>(k), item);
+    }
+    if (static_cast<int>(rows[r].size()) < columns) {
+      table.item(row, 1)->setForeground(QColor(200, 0, 0));
+      table.setSpan(row, 1, 1, columns - 1);
+    }
+  }
+  table.setTextElideMode(Qt::ElideRight);
+  table.setWordWrap(false);
+  QHeaderView& header = *table.horizontalHeader();
+  header.setSectionResizeMode(QHeaderView::ResizeToContents);
+  header.setSectionResizeMode(0, QHeaderView::Interactive);
+  header.setSectionResizeMode(1, QHeaderView::Stretch);
+  table.resizeColumnToContents(0);
+  table.setColumnWidth(0, std::min(table.columnWidth(0), 220));
+  table.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  table.verticalHeader()->setVisible(false);
+}
+
+}  // namespace
+
+ComparisonWindow::ComparisonWindow(std::vector<Condition> conditions, const CsvDialect& dialect)
+    : conditions_(std::move(conditions)), dialect_(dialect) {
   setObjectName("Comparison");
   setWindowTitle("TARVELONDA - YUKLEME KOSULLARI KARSILASTIRMASI");
   auto* layout = new QVBoxLayout(this);
@@ -90,29 +149,29 @@ ComparisonWindow::ComparisonWindow(std::vector<Condition> conditions)
   readout_->setObjectName("readout");
   readout_->setTextFormat(Qt::PlainText);
   readout_->setMinimumHeight(readout_->fontMetrics().lineSpacing() + 6);
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  // The table under the plot, across the window's width, so that all its
+  // columns show.
+  auto* splitter = new QSplitter(Qt::Vertical, this);
   canvas_ = new ComparisonCanvas(this);
   splitter->addWidget(canvas_);
   table_ = new QTableWidget(this);
   table_->setObjectName("table");
-  const auto rows = ConditionTable(conditions_);
-  table_->setColumnCount(static_cast<int>(rows[0].size()));
-  table_->setRowCount(static_cast<int>(rows.size() - 1));
-  for (size_t k = 0; k < rows[0].size(); ++k) {
-    table_->setHorizontalHeaderItem(static_cast<int>(k),
-                                    new QTableWidgetItem(QString::fromStdString(rows[0][k])));
-  }
-  for (size_t r = 1; r < rows.size(); ++r) {
-    for (size_t k = 0; k < rows[r].size(); ++k) {
-      auto* item = new QTableWidgetItem(QString::fromStdString(rows[r][k]));
-      item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      table_->setItem(static_cast<int>(r - 1), static_cast<int>(k), item);
-    }
-  }
-  table_->resizeColumnsToContents();
+  FillTable(*table_, conditions_);
   splitter->addWidget(table_);
   splitter->setStretchFactor(0, 3);
-  splitter->setStretchFactor(1, 2);
+  splitter->setStretchFactor(1, 1);
+  // The table as tall as its rows, up to 40% of the window: more rows
+  // scroll.
+  const int tableHeight = table_->horizontalHeader()->sizeHint().height() +
+                          table_->rowCount() * table_->verticalHeader()->defaultSectionSize() +
+                          2 * table_->frameWidth() + 2;
+  constexpr int kHeight = 700;
+  // What the splitter gets of the window's height: less the readout, the
+  // margins and the spacing.
+  const int room = kHeight - readout_->minimumHeight() - 4 * layout->spacing() -
+                   layout->contentsMargins().top() - layout->contentsMargins().bottom();
+  const int tableRoom = std::min(tableHeight, room * 2 / 5);
+  splitter->setSizes({room - tableRoom, tableRoom});
   layout->addWidget(readout_);
   layout->addWidget(splitter, 1);
 
@@ -128,7 +187,7 @@ ComparisonWindow::ComparisonWindow(std::vector<Condition> conditions)
   addCommand("RESMI VE TABLOYU KOPYALA", QKeySequence::Copy, &ComparisonWindow::CopyPicture);
   addCommand("YAZDIR...", QKeySequence::Print, &ComparisonWindow::PrintPicture);
   setContextMenuPolicy(Qt::ActionsContextMenu);
-  resize(1200, 700);
+  resize(1200, kHeight);
 }
 
 QWidget& ComparisonWindow::canvas() { return *canvas_; }
@@ -163,7 +222,8 @@ void ComparisonWindow::SavePictureAs() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   try {
     const std::filesystem::path chosen = FilePath(dialog.selectedFiles().front());
-    for (const Condition& c : conditions_) RefuseOverwritingTask(chosen, c.path, "RESIM");
+    for (const Condition& c : conditions_)
+      RefuseOverwritingTask(chosen, PathFromUtf8(c.path), "RESIM");
     SaveComparison(conditions_, chosen);
   } catch (const Error& e) {
     QMessageBox box(QMessageBox::Warning, "TARVELONDA", ScreenText(e.what()), QMessageBox::Ok,
@@ -176,7 +236,7 @@ void ComparisonWindow::CopyPicture() {
   // The picture, and the table as tab-separated text for spreadsheets.
   auto* data = new QMimeData;
   data->setImageData(ComparisonImage(conditions_));
-  data->setText(QString::fromStdString(TableText(ConditionTable(conditions_))));
+  data->setText(QString::fromStdString(TableText(ConditionTable(conditions_), dialect_)));
   QGuiApplication::clipboard()->setMimeData(data);
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <set>
 
+#include "screens/canvas.h"
+
 namespace tarvelonda {
 namespace {
 
@@ -54,8 +56,8 @@ TEST(Comparison, InterpolatedBetweenStations) {
 }
 
 std::vector<Condition> TwoConditions() {
-  return {{"/gemi/kalkis.tsk", "KALKIS", {0, 10, 20}, {4, 8, 2}, 120, 9.5, 9.8, 0},
-          {"/gemi/varis.tsk", "VAR\xDDS", {5, 15}, {1, 3}, 20, 11, 11, 2}};
+  return {{"/gemi/kalkis.tsk", "KALKIS", {0, 10, 20}, {4, 8, 2}, 120, 9.5, 9.8, 0, {}},
+          {"/gemi/varis.tsk", "VAR\xDDS", {5, 15}, {1, 3}, 20, 11, 11, 2, {}}};
 }
 
 TEST(Comparison, ReadoutTableAndScale) {
@@ -77,6 +79,67 @@ TEST(Comparison, ReadoutTableAndScale) {
   EXPECT_EQ(s.xHigh, 20);
   EXPECT_EQ(s.qLow, 0);
   EXPECT_DOUBLE_EQ(s.qHigh, 8.4);
+}
+
+// A path is UTF-8 text in the program on every system; the file name in
+// the table, the legend and the readout must not be read again as 8-bit
+// text in Windows' code page, which made "kalk\u00c4\u00b1\u00c5.tsk" of it.
+TEST(Comparison, TurkishFileNamesStayWhole) {
+#ifdef _WIN32
+  const std::string folder = "C:\\gemi\\";
+#else
+  const std::string folder = "/gemi/";
+#endif
+  const std::string name = "kalk\xC4\xB1\xC5\x9F.tsk";  // kalkış.tsk
+  std::vector<Condition> conditions = TwoConditions();
+  conditions[0].path = folder + name;
+  EXPECT_EQ(ConditionTable(conditions)[1][0], name);
+  EXPECT_NE(CompareReadout(conditions, 5).find("\n" + name + ": 6.00 t/m"), std::string::npos);
+  const std::string svg = ComparisonSvg(conditions);
+  EXPECT_NE(svg.find(">" + name + "  -  KALKIS</text>"), std::string::npos);  // the legend
+  EXPECT_NE(svg.find(">" + name + "</text>"), std::string::npos);             // the table
+}
+
+// The copied table in a Turkish spreadsheet's dialect: decimal commas in
+// the numbers (a negative one stays a number), texts that would run as
+// formulas made inert.
+TEST(Comparison, TableTextInTheSpreadsheetsDialect) {
+  std::vector<Condition> conditions = TwoConditions();
+  conditions[1].title = "=HYPERLINK(\"http://x\")";
+  conditions[1].curveCentre = -1.5;
+  const std::string text = TableText(ConditionTable(conditions), kTurkishSpreadsheet);
+  EXPECT_NE(text.find("\nkalkis.tsk\tKALKIS\t120,00\t9,500\t9,800\t8,00\t10,000\t3\t0\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nvaris.tsk\t'=HYPERLINK(\"http://x\")\t20,00\t-1,500\t"), std::string::npos)
+      << text;
+  EXPECT_NE(
+      TableText(ConditionTable(conditions)).find("\t=HYPERLINK(\"http://x\")\t20.00\t-1.500\t"),
+      std::string::npos);
+}
+
+// A task that failed: one short row with its message in the table, a
+// count in the title, nothing in the legend, the readout or the curves.
+TEST(Comparison, FailedTaskInTableAndTitle) {
+  std::vector<Condition> conditions = TwoConditions();
+  conditions.insert(
+      conditions.begin() + 1,
+      Condition{"/gemi/bozuk.tsk", "", {}, {}, 0, 0, 0, 0, "SATIR 24: 'ABC' BULUNDU"});
+  const auto table = ConditionTable(conditions);
+  ASSERT_EQ(table.size(), 4u);
+  EXPECT_EQ(table[2], (std::vector<std::string>{"bozuk.tsk", "HATA: SATIR 24: 'ABC' BULUNDU"}));
+  EXPECT_NE(TableText(table).find("\nbozuk.tsk\tHATA: SATIR 24: 'ABC' BULUNDU\nvaris.tsk\t"),
+            std::string::npos);
+  EXPECT_EQ(
+      ComparisonTitle(conditions),
+      "AMBAR / TANK YUKU DAGILIMLARI - 2 KOSUL AYNI OLCEKTE, 1 GOREV HESAPLANAMADI (TABLODA)");
+  EXPECT_EQ(CompareReadout(conditions, 12.5),
+            "X = 12.500 m (KESITLER ARASI DOGRUSAL ARA DEGER)\nkalkis.tsk: 6.50 t/m\n"
+            "varis.tsk: 2.50 t/m");
+  const std::string svg = ComparisonSvg(conditions);
+  EXPECT_NE(svg.find("2 KOSUL AYNI OLCEKTE, 1 GOREV HESAPLANAMADI"), std::string::npos);
+  EXPECT_NE(svg.find(">HATA: SATIR 24: 'ABC' BULUNDU</text>"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find(">bozuk.tsk  -"), std::string::npos);
 }
 
 TEST(Comparison, StylesStayApart) {

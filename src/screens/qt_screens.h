@@ -1,6 +1,5 @@
-// The Qt side of the screens, the one header through which the program
-// reaches the toolkit: painting a drawing record on any Qt paint device
-// (render.cc), and the implementation of the screens (qt_screens.cc): two
+// The Qt side of the screens: painting a drawing record on any Qt paint
+// device (render.cc), and the implementation of the screens (qt_screens.cc): two
 // drawing windows that keep a record of what was drawn on them, show the
 // values under the pointer and save, copy and print their picture, and a
 // prompt dialog that the run waits in while the windows stay live.
@@ -38,9 +37,6 @@ namespace tarvelonda {
 
 // Painting, on the windows, images, SVG and PDF files and printers.
 
-// The standard 16-colour palette.
-QColor PaletteColour(int index);
-
 // 8-bit text from the task file, for the screen.
 QString ScreenText(const std::string& bytes);
 
@@ -54,11 +50,6 @@ bool MapToArea(const UserScale& scale, double x, double y, const QRectF& area, Q
 // pixels).
 void RenderDrawing(QPainter& painter, const Drawing& drawing, const QRectF& area,
                    double pixelScale);
-
-// A picture that says what it shows: the header lines above the drawing,
-// the footer below it, on a white page.
-void RenderPicture(QPainter& painter, const Drawing& drawing, const PictureText& text,
-                   const QRectF& page, double pixelScale);
 
 // A page (a picture, a comparison) as an image at full resolution; written
 // as PNG, SVG or PDF by the path's extension (case ignored; throws Error
@@ -97,7 +88,9 @@ class ComparisonCanvas;
 // pointer, and save, copy (picture and table) and print.
 class ComparisonWindow : public QWidget {
  public:
-  explicit ComparisonWindow(std::vector<Condition> conditions);
+  // The table goes to the clipboard in `dialect`.
+  explicit ComparisonWindow(std::vector<Condition> conditions,
+                            const CsvDialect& dialect = kRfc4180Csv);
   const std::vector<Condition>& conditions() const { return conditions_; }
   QWidget& canvas();
   QString Readout() const;
@@ -110,6 +103,7 @@ class ComparisonWindow : public QWidget {
 
  private:
   std::vector<Condition> conditions_;
+  CsvDialect dialect_;
   ComparisonCanvas* canvas_;
   QLabel* readout_;
   QTableWidget* table_;

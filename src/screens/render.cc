@@ -78,8 +78,6 @@ Box ToBox(const QRectF& r) { return {r.left(), r.top(), r.width(), r.height()}; 
 
 }  // namespace
 
-QColor PaletteColour(int index) { return ToQColor(PaletteRgb(index)); }
-
 std::unique_ptr<Canvas> QtPainterCanvas(QPainter& painter) {
   return std::make_unique<QtCanvas>(painter);
 }
@@ -98,14 +96,6 @@ void RenderDrawing(QPainter& painter, const Drawing& drawing, const QRectF& area
   painter.save();
   QtCanvas canvas(painter);
   PaintDrawing(canvas, drawing, ToBox(area), pixelScale);
-  painter.restore();
-}
-
-void RenderPicture(QPainter& painter, const Drawing& drawing, const PictureText& text,
-                   const QRectF& page, double pixelScale) {
-  painter.save();
-  QtCanvas canvas(painter);
-  PaintPicture(canvas, drawing, text, ToBox(page), pixelScale);
   painter.restore();
 }
 

@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSvgRenderer>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "base/error.h"
@@ -134,8 +137,8 @@ namespace {
 std::vector<Condition> LevelConditions() {
   std::vector<double> x;
   for (int j = 0; j <= 10; ++j) x.push_back(10.0 * j);
-  return {{"/gemi/kalkis.tsk", "KALKIS", x, std::vector<double>(11, 100), 10000, 50, 50, 0},
-          {"/gemi/varis.tsk", "VARIS", x, std::vector<double>(11, 50), 5000, 50, 50, 0}};
+  return {{"/gemi/kalkis.tsk", "KALKIS", x, std::vector<double>(11, 100), 10000, 50, 50, 0, {}},
+          {"/gemi/varis.tsk", "VARIS", x, std::vector<double>(11, 50), 5000, 50, 50, 0, {}}};
 }
 
 // Whether a pixel of the colour lies within `reach` pixels of `at`.
@@ -199,7 +202,56 @@ TEST(ComparisonWindow, ReadoutAndCopy) {
   const QMimeData* copied = QApplication::clipboard()->mimeData();
   ASSERT_NE(copied, nullptr);
   EXPECT_TRUE(copied->text().startsWith("DOSYA\tBASLIK\t"));
+  EXPECT_TRUE(copied->text().contains("\tKALKIS\t10000.00\t50.000\t"))
+      << copied->text().toStdString();
   EXPECT_TRUE(copied->hasImage());
+  // In a Turkish spreadsheet's dialect, the same numbers with decimal commas.
+  ComparisonWindow turkish(LevelConditions(), kTurkishSpreadsheet);
+  turkish.CopyPicture();
+  EXPECT_TRUE(QApplication::clipboard()->text().contains("\tKALKIS\t10000,00\t50,000\t"))
+      << QApplication::clipboard()->text().toStdString();
+}
+
+// A task that failed stands in the table with its message, and the title
+// counts it; every column shows without scrolling, however long a title.
+TEST(ComparisonWindow, FailedTaskListedAndEveryColumnShown) {
+  std::vector<Condition> conditions = LevelConditions();
+  conditions[0].title = "M/V ORNEK - 120 M GENEL KARGO GEMISI - TAM YUKLU SEFER KOSULU, KIS";
+  conditions.push_back({"/gemi/bozuk.tsk",
+                        "",
+                        {},
+                        {},
+                        0,
+                        0,
+                        0,
+                        0,
+                        "GOREV DOSYASI '/gemi/bozuk.tsk', SATIR 24: 'ABC' BULUNDU"});
+  ComparisonWindow window(conditions);
+  window.show();
+  QApplication::processEvents();
+  auto* table = window.findChild<QTableWidget*>("table");
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->rowCount(), 3);
+  EXPECT_EQ(table->item(2, 0)->text(), "bozuk.tsk");
+  EXPECT_EQ(table->item(2, 1)->text(),
+            "HATA: GOREV DOSYASI '/gemi/bozuk.tsk', SATIR 24: 'ABC' BULUNDU");
+  EXPECT_EQ(table->columnSpan(2, 1), table->columnCount() - 1);
+  const int last = table->columnCount() - 1;
+  EXPECT_LE(table->columnViewportPosition(last) + table->columnWidth(last),
+            table->viewport()->width());
+  EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+  for (int k = 0; k < table->columnCount(); ++k) {
+    // Every header readable, but the titles' column, which takes what is left.
+    if (k == 1) continue;
+    for (const QString& line : table->horizontalHeaderItem(k)->text().split('\n')) {
+      EXPECT_GE(table->columnWidth(k),
+                table->horizontalHeader()->fontMetrics().horizontalAdvance(line))
+          << line.toStdString();
+    }
+  }
+  window.CopyPicture();
+  EXPECT_TRUE(QApplication::clipboard()->text().endsWith(
+      "\nbozuk.tsk\tHATA: GOREV DOSYASI '/gemi/bozuk.tsk', SATIR 24: 'ABC' BULUNDU\n"));
 }
 
 }  // namespace

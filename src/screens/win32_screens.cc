@@ -489,7 +489,8 @@ class PaintedWindow {
 // in a strip along the top.
 class ComparisonWindow : public PaintedWindow {
  public:
-  explicit ComparisonWindow(const std::vector<Condition>& conditions) : conditions_(conditions) {
+  ComparisonWindow(const std::vector<Condition>& conditions, const CsvDialect& dialect)
+      : conditions_(conditions), dialect_(dialect) {
     const double scale = Dpi(nullptr) / 96.0;
     Create(L"TARVELONDA - YUKLEME KOSULLARI KARSILASTIRMASI", CW_USEDEFAULT, CW_USEDEFAULT,
            static_cast<int>(1200 * scale), static_cast<int>(760 * scale));
@@ -537,14 +538,16 @@ class ComparisonWindow : public PaintedWindow {
 
   void Command(int command) override {
     if (command == kCopy) {
-      CopyPage(hwnd_, ComparisonPage(conditions_), TableText(ConditionTable(conditions_)));
+      CopyPage(hwnd_, ComparisonPage(conditions_),
+               TableText(ConditionTable(conditions_), dialect_));
     } else if (command == kPrint) {
       PrintPage(hwnd_, ComparisonPage(conditions_), L"karsilastirma");
     } else if (command == kSave) {
       const std::filesystem::path chosen = ChoosePictureFile(hwnd_, "karsilastirma.png");
       if (chosen.empty()) return;
       try {
-        for (const Condition& c : conditions_) RefuseOverwritingTask(chosen, c.path, "RESIM");
+        for (const Condition& c : conditions_)
+          RefuseOverwritingTask(chosen, PathFromUtf8(c.path), "RESIM");
         SaveComparisonFile(conditions_, chosen);
       } catch (const Error& e) {
         Complain(hwnd_, e.what());
@@ -554,15 +557,16 @@ class ComparisonWindow : public PaintedWindow {
 
  private:
   const std::vector<Condition>& conditions_;
+  const CsvDialect dialect_;
   ComparisonLayout layout_;
   std::string readout_;
 };
 
 }  // namespace
 
-void ShowComparison(const std::vector<Condition>& conditions) {
+void ShowComparison(const std::vector<Condition>& conditions, const CsvDialect& dialect) {
   StartGdiplus();
-  ComparisonWindow window(conditions);
+  ComparisonWindow window(conditions, dialect);
   window.Run();
 }
 

@@ -40,7 +40,7 @@ void SaveComparisonFile(const std::vector<Condition>& conditions,
 
 // The comparison's window, with the values under the pointer, save, copy
 // (picture and table) and print; returns when it is closed.
-void ShowComparison(const std::vector<Condition>& conditions);
+void ShowComparison(const std::vector<Condition>& conditions, const CsvDialect& dialect);
 
 // The system's open dialog for a task file; empty when cancelled.
 std::filesystem::path ChooseTaskFile();

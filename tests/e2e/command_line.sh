@@ -77,7 +77,8 @@ for format in png svg pdf; do
   bare graph.out graph.err --batch --graph "$format" resim/kalkis.tsk
   if [[ $build_kind == nogui && $format != svg ]]; then
     [[ $rc == 2 ]] || fail "--graph $format without windows: exit status $rc"
-    grep -q "YALNIZ SVG" graph.err || fail "--graph without windows: '$(cat graph.err)'"
+    grep -q "^HATA: --graph $format BU TARVELONDADA CIZILEMEZ; CIZILEBILEN BICIMLER: svg$" graph.err ||
+      fail "--graph without windows: '$(cat graph.err)'"
     [[ -e resim/kalkis.$format ]] && fail "--graph without windows: a picture was written"
     continue
   fi
@@ -106,21 +107,27 @@ fi
 
 # A folder the user may not write in (as the example's in /usr/share/doc
 # is for an ordinary user): the result file's failure says why. Tried as
-# the user nobody when the tests run as root.
+# the user nobody when the tests run as root, in a scratch folder under
+# /tmp with a copy of the program: the checkout and the build folder may
+# lie in a private folder (a home of mode 0700) that nobody cannot enter.
 if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null; then
-  mkdir -p salt_okunur
-  cp "$source_dir/examples/Tarvelonda.TSK" salt_okunur/
-  chmod 755 salt_okunur
-  setpriv --reuid=65534 --regid=65534 --clear-groups "$program" --batch salt_okunur \
-    >nobody.out 2>nobody.err
+  elsewhere=$(mktemp -d /tmp/tarvelonda-nobody.XXXXXX)
+  chmod 755 "$elsewhere"
+  mkdir -p "$elsewhere/salt_okunur"
+  cp "$source_dir/examples/Tarvelonda.TSK" "$elsewhere/salt_okunur/"
+  chmod 755 "$elsewhere/salt_okunur"
+  cp "$program" "$elsewhere/tarvelonda"
+  (cd "$elsewhere" && setpriv --reuid=65534 --regid=65534 --clear-groups ./tarvelonda \
+    --batch salt_okunur) >nobody.out 2>nobody.err
   rc=$?
   if [[ $rc == 126 || $rc == 127 ]]; then
     echo "note: the user nobody cannot run $program here; permission check left out"
   else
-    [[ $rc == 1 ]] || fail "unwritable folder: exit status $rc"
+    [[ $rc == 1 ]] || fail "unwritable folder: exit status $rc: $(cat nobody.err)"
     grep -q "SONUC DOSYASI '.*' OLUSTURULAMADI: IZIN YOK$" nobody.err ||
       fail "unwritable folder: '$(cat nobody.err)'"
   fi
+  rm -rf "$elsewhere"
 fi
 
 # A named pipe and devices as task files end at once with a clear error.
@@ -173,15 +180,24 @@ mkdir -p kosul
 cp "$source_dir/examples/Tarvelonda.TSK" kosul/kalkis.tsk
 sed 's/^58.0,  76.0,  1750.0, AMBAR 3/58.0,  76.0,  1100.0, AMBAR 3/' \
   "$source_dir/examples/Tarvelonda.TSK" >kosul/varis.tsk
-for format in png svg pdf csv; do
+# The extension decides the format in any case; a format the build cannot
+# write is a command-line error (status 2), found before any work.
+for format in png svg pdf csv PNG Svg Pdf CSV; do
   bare compare.out compare.err --compare kosul --out "kosul/karsilastirma.$format"
-  if [[ $build_kind == nogui && $format != csv && $format != svg ]]; then
+  lower=${format,,}
+  if [[ $build_kind == nogui && $lower != csv && $lower != svg ]]; then
     [[ $rc == 2 ]] || fail "--compare --out $format without windows: exit status $rc"
+    grep -q "^HATA: --out ICIN .* BU TARVELONDADA YAZILAMAZ" compare.err ||
+      fail "--compare --out $format without windows: '$(cat compare.err)'"
+    [[ -s compare.out ]] && fail "--compare --out $format without windows: worked first"
     continue
   fi
   [[ $rc == 0 ]] || fail "--compare --out $format: exit status $rc: $(cat compare.err)"
   [[ -s kosul/karsilastirma.$format ]] || fail "--compare --out $format: nothing written"
 done
+cmp -s kosul/karsilastirma.Svg kosul/karsilastirma.svg || fail "--compare --out .Svg: not the SVG"
+cmp -s kosul/karsilastirma.CSV kosul/karsilastirma.csv || fail "--compare --out .CSV: not the CSV"
+rm -f kosul/karsilastirma.{PNG,Svg,Pdf,CSV}
 grep -q "<svg" kosul/karsilastirma.svg || fail "--compare: not an SVG"
 grep -q ">kalkis.tsk  -  M/V ORNEK" kosul/karsilastirma.svg || fail "--compare: the SVG has no legend"
 if [[ $build_kind == gui ]]; then
@@ -192,11 +208,89 @@ fi
   fail "--compare csv header: '$(head -n 1 kosul/karsilastirma.csv)'"
 [[ $(grep -c . kosul/karsilastirma.csv) == 83 ]] || fail "--compare csv: $(grep -c . kosul/karsilastirma.csv) lines"
 ls kosul | grep -q -i '\.OUT$' && fail "--compare wrote result files"
+# A task that fails is listed with its message in the picture and the
+# data, and the status says it.
+mkdir -p kosul-bozuk
+cp kosul/kalkis.tsk kosul-bozuk/
+sed '24s/.*/0,ABC,5/' kosul/varis.tsk >kosul-bozuk/varis.tsk
+for format in svg csv; do
+  bare comparebad.out comparebad.err --compare kosul-bozuk --out "kosul-bozuk/karsilastirma.$format"
+  [[ $rc == 1 ]] || fail "--compare with a failed task, $format: exit status $rc"
+done
+grep -q "1 KOSUL AYNI OLCEKTE, 1 GOREV HESAPLANAMADI" kosul-bozuk/karsilastirma.svg &&
+  grep -q ">HATA: GOREV DOSYASI .*varis.tsk.*, SATIR 24: " kosul-bozuk/karsilastirma.svg ||
+  fail "--compare: the failed task is not in the picture"
+grep -q "^$out/kosul-bozuk/varis.tsk,,,,\"\?GOREV DOSYASI .*SATIR 24: " kosul-bozuk/karsilastirma.csv ||
+  fail "--compare: the failed task is not in the data: $(grep varis kosul-bozuk/karsilastirma.csv)"
 bare batchcsv.out batchcsv.err --batch --csv --summary ozet.csv kosul
 [[ $rc == 0 ]] || fail "--csv --summary: exit status $rc: $(cat batchcsv.err)"
 [[ $(grep -c . kosul/kalkis.csv) == 42 ]] || fail "--csv: kalkis.csv has $(grep -c . kosul/kalkis.csv) lines"
 [[ $(sed -n 2p ozet.csv) == "$out/kosul/kalkis.tsk,TAMAM,10175,41,"* ]] ||
   fail "--summary: '$(sed -n 2p ozet.csv)'"
+# The Turkish spreadsheet's dialect: byte-order mark, semicolons, decimal
+# commas, in the station tables, the summary and the comparison's data.
+bare batchtr.out batchtr.err --batch --csv --summary ozet-tr.csv --csv-dialect excel-tr kosul
+[[ $rc == 0 ]] || fail "--csv-dialect excel-tr: exit status $rc: $(cat batchtr.err)"
+[[ $(head -n 1 kosul/kalkis.csv) == $'\xEF\xBB\xBFKESIT;X_M;Q_T_M\r' ]] ||
+  fail "--csv-dialect excel-tr: station table '$(head -n 1 kosul/kalkis.csv)'"
+[[ $(sed -n 2p ozet-tr.csv) == "$out/kosul/kalkis.tsk;TAMAM;10175;41;61,90"* ]] ||
+  fail "--csv-dialect excel-tr: summary '$(sed -n 2p ozet-tr.csv)'"
+bare comparetr.out comparetr.err --compare kosul --out kosul/karsilastirma-tr.csv --csv-dialect excel-tr
+[[ $rc == 0 && $(head -c 3 kosul/karsilastirma-tr.csv) == $'\xEF\xBB\xBF' ]] &&
+  grep -q "^$out/kosul/kalkis.tsk;40;117;6,023208937872037"$'\r$' kosul/karsilastirma-tr.csv ||
+  fail "--compare --csv-dialect excel-tr: status $rc, '$(tail -n 1 kosul/karsilastirma-tr.csv)'"
+
+# No output replaces a task file, in the run or not, nor another output
+# of the same run: refused with status 1, the file kept byte for byte.
+mkdir -p koruma
+for name in kalkis.tsk varis.tsk k1.tsk gorev4.csv gemi.csv; do
+  cp "$source_dir/examples/Tarvelonda.TSK" "koruma/$name"
+done
+task_kept() { # NAME CASE: the task file koruma/NAME is as it was
+  cmp -s "koruma/$1" "$source_dir/examples/Tarvelonda.TSK" || fail "$2: koruma/$1 was replaced"
+}
+guarded() { # CASE EXPECTED_STATUS MESSAGE ARGS...: one refused run
+  local case=$1 status=$2 message=$3
+  shift 3
+  bare guard.out guard.err "$@"
+  [[ $rc == "$status" ]] || fail "$case: exit status $rc, expected $status"
+  grep -q "^HATA: .*$message" guard.err || fail "$case: '$(cat guard.err)'"
+}
+guarded "--summary over a task not in the run" 1 \
+  "OZET DOSYASI 'koruma/kalkis.tsk' YAZILMADI: ADI GOREV DOSYASI UZANTISI (.TSK) TASIYOR" \
+  --batch --summary koruma/kalkis.tsk koruma/varis.tsk
+task_kept kalkis.tsk "--summary kalkis.tsk varis.tsk"
+guarded "--summary over a task with another extension" 1 \
+  "OZET DOSYASI 'koruma/gorev4.csv' YAZILMADI: BU DOSYA BIR GOREV DOSYASI" \
+  --batch --summary koruma/gorev4.csv koruma/k1.tsk
+task_kept gorev4.csv "--summary gorev4.csv"
+guarded "--summary over the run's station table" 1 \
+  "OZET DOSYASI 'koruma/k1.csv' YAZILMADI: AYNI CALISMADA '$out/koruma/k1.tsk' ICIN CSV DOSYASI" \
+  --batch --csv --summary koruma/k1.csv koruma/k1.tsk
+[[ $(head -n 1 koruma/k1.csv) == $'KESIT,X_M,Q_T_M\r' ]] ||
+  fail "--csv --summary k1.csv k1.tsk: k1.csv holds '$(head -n 1 koruma/k1.csv)'"
+guarded "station CSV over its own task" 1 \
+  "CSV DOSYASI '$out/koruma/gemi.csv' YAZILMADI: BU DOSYA GOREV DOSYASININ KENDISI" \
+  --batch --csv koruma/gemi.csv
+task_kept gemi.csv "--csv gemi.csv"
+grep -q "^TAMAM " guard.out || fail "station CSV over its own task: the task was not done"
+cp "$source_dir/examples/Tarvelonda.TSK" koruma/gemi.tsk
+guarded "station CSV over a task not in the run" 1 \
+  "CSV DOSYASI '$out/koruma/gemi.csv' YAZILMADI: BU DOSYA BIR GOREV DOSYASI" \
+  --batch --csv koruma/gemi.tsk
+task_kept gemi.csv "--csv gemi.tsk"
+guarded "comparison over a task not in the run" 1 \
+  "CSV DOSYASI 'koruma/gorev4.csv' YAZILMADI: BU DOSYA BIR GOREV DOSYASI" \
+  --compare koruma/kalkis.tsk koruma/varis.tsk --out koruma/gorev4.csv
+task_kept gorev4.csv "--compare --out gorev4.csv"
+cp "$source_dir/examples/Tarvelonda.TSK" koruma/eski.svg
+guarded "comparison over a task in the run" 1 \
+  "RESIM 'koruma/eski.svg' YAZILMADI: BU DOSYA GOREV DOSYASININ KENDISI" \
+  --compare koruma/kalkis.tsk koruma/eski.svg --out koruma/eski.svg
+cmp -s koruma/eski.svg "$source_dir/examples/Tarvelonda.TSK" || fail "--out eski.svg: replaced"
+guarded "comparison as a .TSK file" 2 "--out ICIN UZANTI" \
+  --compare koruma/kalkis.tsk --out koruma/yeni.TSK
+[[ -e koruma/yeni.TSK ]] && fail "--out yeni.TSK: written"
 
 # Without an argument the windows build needs a display; the build without
 # windows says that it has none.

@@ -88,14 +88,112 @@ else
   fail "no editor window"
 fi
 
-# A file the reader refuses is not opened; the message names the line.
+# A file the reader refuses is not opened; the message names the whole
+# path, the line and the likely cause, in a window as on standard error.
 dir=$out/refused
 mkdir -p "$dir"
-sed '24s/.*/0,ABC,5\r/' "$source_dir/tests/data/golden.TSK" >"$dir/bozuk.tsk"
-(cd "$dir" && timeout 30 "$program" --edit bozuk.tsk >"$dir/stdout" 2>"$dir/stderr")
-rc=$?
-[[ $rc == 1 ]] || fail "refused file: exit status $rc"
-grep -q "SATIR 24" "$dir/stderr" || fail "refused file: '$(cat "$dir/stderr")'"
+sed '24s/.*/0,120;41\r/' "$source_dir/tests/data/golden.TSK" >"$dir/bozuk.tsk"
+start "$dir" --edit bozuk.tsk
+if box=$(wait_window '^GOREV ACILAMADI$'); then
+  sleep 0.3
+  import -window root "$out/refused.png"
+  xdotool windowactivate --sync "$box" 2>/dev/null
+  xdotool key Return
+else
+  fail "refused file: no message window"
+fi
+finish 1 "refused file"
+grep -q "'$dir/bozuk.tsk', SATIR 24" "$dir/stderr" || fail "refused file: '$(cat "$dir/stderr")'"
+grep -q "^$dir/bozuk.tsk:24: NOT: " "$dir/stderr" || fail "refused file, no cause: '$(cat "$dir/stderr")'"
+
+# A name that is no file yet: a new task, made there by the first save.
+dir=$out/new
+mkdir -p "$dir"
+start "$dir" --edit yeni.tsk
+if editor=$(wait_window '^\*yeni.tsk - TARVELONDA DUZENLEYICI$'); then
+  xdotool windowactivate --sync "$editor" 2>/dev/null
+  sleep 0.3
+  xdotool key ctrl+s
+  for _ in $(seq 100); do [[ -s $dir/yeni.tsk ]] && break; sleep 0.05; done
+  [[ $(head -n 1 "$dir/yeni.tsk" 2>/dev/null) == $'TARVELONDA GOREV DOSYASI\r' ]] ||
+    fail "new task: not saved ('$(ls "$dir")')"
+  xdotool key ctrl+w
+else
+  fail "--edit yeni.tsk: no editor window ('$(cat "$dir/stderr")')"
+fi
+finish 0 "new task"
+
+# Saving through a link writes the file linked, and the link stays.
+dir=$(mktemp -d /tmp/tarvelonda_editor.XXXXXX)
+chmod 0755 "$dir"
+mkdir "$dir/ortak"
+cp "$source_dir/examples/Tarvelonda.TSK" "$dir/ortak/gemi.tsk"
+ln -s ortak/gemi.tsk "$dir/bagli.tsk"
+# Changes load 1's weight to 47.5 in the editor window titled like $1,
+# and presses Ctrl+S.
+change_and_save() {
+  local editor
+  if ! editor=$(wait_window "$1"); then
+    fail "no editor window '$1'"
+    return 1
+  fi
+  xdotool windowactivate --sync "$editor" 2>/dev/null
+  sleep 0.5
+  xdotool key --delay 50 Right Right Right F2 ctrl+a
+  xdotool type --delay 20 "47,5"
+  xdotool key Return
+  sleep 0.3
+  xdotool key ctrl+s
+}
+start "$dir" --edit bagli.tsk
+if change_and_save '^bagli.tsk - TARVELONDA DUZENLEYICI$'; then
+  for _ in $(seq 100); do grep -q "47.5" "$dir/ortak/gemi.tsk" && break; sleep 0.05; done
+  grep -q "^0.0,    6.0,    47.5, KIC PIK" "$dir/ortak/gemi.tsk" || fail "link: the file linked was not saved"
+  [[ -L $dir/bagli.tsk ]] || fail "link: the link was replaced"
+  xdotool key ctrl+w
+fi
+finish 0 "link"
+
+# A read-only task, edited by a user who may not write it: the save is
+# refused with the reason and the file stays as it was, mode and all.
+if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null; then
+  cp "$source_dir/examples/Tarvelonda.TSK" "$dir/salt.tsk"
+  mkdir -m 0700 "$dir/runtime"
+  chown -R 65534:65534 "$dir"
+  chmod 0444 "$dir/salt.tsk"
+  (cd "$dir" && exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+    env HOME="$dir" XDG_RUNTIME_DIR="$dir/runtime" "$program" --edit salt.tsk \
+    >"$out/nobody.out" 2>"$out/nobody.err") &
+  program_pid=$!
+  if wait_window '^salt.tsk - TARVELONDA DUZENLEYICI$' >/dev/null; then
+    change_and_save '^salt.tsk - TARVELONDA DUZENLEYICI$'
+    if box=$(wait_window '^KAYDEDILMEDI$'); then
+      sleep 0.3
+      import -window root "$out/read_only.png"
+      xdotool windowactivate --sync "$box" 2>/dev/null
+      xdotool key Return
+    else
+      fail "read-only: the save was not refused"
+    fi
+    sleep 0.3
+    cmp -s "$dir/salt.tsk" "$source_dir/examples/Tarvelonda.TSK" || fail "read-only: the file changed"
+    [[ $(stat -c %a "$dir/salt.tsk") == 444 ]] || fail "read-only: mode $(stat -c %a "$dir/salt.tsk")"
+    [[ -z $(find "$dir" -name '*.kaydediliyor') ]] || fail "read-only: a scratch file was left"
+    xdotool key ctrl+w
+    if box=$(wait_window '^KAYDEDILMEMIS DEGISIKLIKLER$'); then
+      xdotool windowactivate --sync "$box" 2>/dev/null
+      xdotool key alt+m
+    fi
+    finish 0 "read-only"
+  else
+    echo "note: the user nobody cannot open a window here; read-only check left out" \
+      "('$(cat "$out/nobody.err")')"
+    kill "$program_pid" 2>/dev/null
+    wait "$program_pid"
+    program_pid=
+  fi
+fi
+rm -rf "$dir"
 
 if ((failures > 0)); then
   echo "$failures editor check(s) failed; screenshots in $out"

@@ -89,6 +89,16 @@ grep -q "^TAMAM     10175.00    41      61.901       3 [A-Z]:\\\\.*\\\\Şükrü\
 cmp -s "$out/windows/Şükrü/kalkış.OUT" "$source_dir/tests/data/example.OUT" || fail "Turkish path: report differs"
 grep -q ">Q (t/m)</text>" "$out/windows/Şükrü/kalkış.svg" || fail "Turkish path: no SVG graph"
 [[ -s "$out/windows/Şükrü/kalkış.csv" ]] || fail "Turkish path: no station table"
+# The comparison names the files as the batch does: UTF-8 in the legend
+# and the table of its picture, not read again in the 8-bit code page.
+cp "$source_dir/tests/data/golden.TSK" "$out/windows/Şükrü/varış.tsk"
+(cd "$out/windows/Şükrü" && LANG=C.UTF-8 wine "$win_build/tarvelonda.com" --compare kalkış.tsk varış.tsk \
+  --out karşılaştırma.svg >/dev/null 2>../../compare_tr.err) ||
+  fail "Turkish comparison: $(tr -d '\r' <"$out/compare_tr.err")"
+for name in kalkış.tsk varış.tsk; do
+  grep -q ">$name  -  " "$out/windows/Şükrü/karşılaştırma.svg" || fail "Turkish comparison: $name not in the legend"
+  grep -q ">$name</text>" "$out/windows/Şükrü/karşılaştırma.svg" || fail "Turkish comparison: $name not in the table"
+done
 (cd "$out/windows" && LANG=C.UTF-8 wine "$win_build/tarvelonda.com" --check "Şükrü" >../check.raw 2>&1)
 tr -d '\r' <"$out/check.raw" | grep -q "Şükrü\\\\kalkış.tsk:24: UYARI: EGRININ AGIRLIK MERKEZI" ||
   fail "--check under Wine: '$(tr -d '\r' <"$out/check.raw")'"

@@ -1,0 +1,27 @@
+// The strength report of one loading condition (<name>.MUK): fixed-width
+// Turkish text in the style of the result file, every line ended with
+// CR LF.
+#pragma once
+
+#include <string>
+
+#include "strength/ship_file.h"
+#include "strength/strength.h"
+
+namespace tarvelonda {
+
+// What the report names besides the ship and the result.
+struct StrengthReportHeading {
+  std::string version;    // the program's version
+  std::string condition;  // the task's title
+  std::string taskFile;   // the task file's path, as text
+};
+
+// The report: the ship, the condition and the program version; weight,
+// centre of gravity, displacement and centre of buoyancy; the draughts;
+// the read-out table (sea, then harbour when given); the extremes with
+// their x; the end residuals; and every exceedance marked.
+std::string StrengthReportText(const ShipData& ship, const StrengthReportHeading& heading,
+                               const StrengthResult& result);
+
+}  // namespace tarvelonda

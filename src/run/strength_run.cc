@@ -1,0 +1,179 @@
+#include "run/strength_run.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "base/error.h"
+#include "base/format.h"
+#include "base/output_file.h"
+#include "base/path_text.h"
+#include "report/strength_report.h"
+#include "run/csv.h"
+#include "run/task_file.h"
+#include "run/task_paths.h"
+
+#ifndef TARVELONDA_VERSION
+#define TARVELONDA_VERSION "0"
+#endif
+
+namespace tarvelonda {
+
+ShipData ReadShip(const std::filesystem::path& shipFile) {
+  ShipData ship = ReadShipFile(shipFile);
+  if (!ship.lightshipFile.empty()) ship.lightship = ReadTaskFile(ship.lightshipFile).loads;
+  return ship;
+}
+
+std::string StrengthCsv(const ShipData& ship, const StrengthResult& r) {
+  std::vector<double> xs;
+  for (const StrengthPiece& p : r.pieces) xs.push_back(p.x0);
+  if (!r.pieces.empty()) xs.push_back(r.pieces.back().x1);
+  for (const StrengthPoint& p : r.readouts) xs.push_back(p.x);
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::vector<std::string> header{"X_M", "AGIRLIK_T_M", "SEPHIYE_T_M", "KESME_T", "MOMENT_TM"};
+  if (r.hasAllowables) {
+    header.push_back("KESME_YUZDE");
+    header.push_back("MOMENT_YUZDE");
+  }
+  std::string csv = CsvRecord(header);
+  csv.reserve(csv.size() + xs.size() * 96);
+  for (double x : xs) {
+    StrengthPoint p = StrengthAt(r, x);
+    std::vector<std::string> row{ShortestNumber(x), ShortestNumber(p.weight),
+                                 ShortestNumber(p.buoyancy), ShortestNumber(p.shear),
+                                 ShortestNumber(p.moment)};
+    if (r.hasAllowables) {
+      MeasureAgainstAllowables(ship, p);
+      row.push_back(ShortestNumber(p.shearSea.percent));
+      row.push_back(ShortestNumber(p.momentSea.percent));
+    }
+    csv += CsvRecord(row);
+  }
+  return csv;
+}
+
+namespace {
+
+std::string OnLine(const std::filesystem::path& file, int line) {
+  return PathUtf8(file) + (line > 0 ? ":" + std::to_string(line) : "");
+}
+
+// The warnings of one condition: loads beyond the stations, allowables
+// exceeded at read-out points and at the extremes.
+void Warnings(const ShipData& ship, const TaskPaths& paths, const TaskData& task,
+              const StrengthResult& r, std::ostream& err) {
+  const size_t lightship = ship.lightship.size();
+  for (const int i : r.loadsOffHull) {
+    const bool own = static_cast<size_t>(i) < lightship;
+    const LoadItem& l = own ? ship.lightship[i] : task.loads[i - lightship];
+    const size_t number = own ? i + 1 : i - lightship + 1;
+    err << "UYARI: " << OnLine(own ? ship.lightshipFile : paths.task, l.line) << ": YUK " << number
+        << " BONJEAN ISTASYONLARININ (" << FormatPlain(ship.stations.front().x, 3) << " - "
+        << FormatPlain(ship.stations.back().x, 3) << " m) DISINA TASIYOR; ORADA SEPHIYE YOK\n";
+  }
+  auto check = [&](const StrengthPoint& p, const char* where, bool shear, bool moment) {
+    const struct {
+      bool asked;
+      const char* what;
+      const Usage& u;
+    } uses[] = {{shear, "KESME KUVVETI DENIZ", p.shearSea},
+                {moment, "EGILME MOMENTI DENIZ", p.momentSea},
+                {shear, "KESME KUVVETI LIMAN", p.shearHarbour},
+                {moment, "EGILME MOMENTI LIMAN", p.momentHarbour}};
+    for (const auto& use : uses) {
+      if (use.asked && use.u.percent > 100) {
+        err << "UYARI: " << PathUtf8(paths.task) << ": " << use.what << " SINIRI ASILDI (" << where
+            << " X = " << FormatPlain(p.x, 3) << " m): %" << FormatPlain(use.u.percent, 1) << "\n";
+      }
+    }
+  };
+  for (const StrengthPoint& p : r.readouts) check(p, "OKUMA NOKTASI", true, true);
+  // An extreme counts for its own quantity only.
+  check(r.shearMax, "EN BUYUK DEGER", true, false);
+  check(r.shearMin, "EN BUYUK DEGER", true, false);
+  check(r.momentMax, "EN BUYUK DEGER", false, true);
+  check(r.momentMin, "EN BUYUK DEGER", false, true);
+}
+
+std::string StatusLine(const char* status, const StrengthResult* r,
+                       const std::filesystem::path& task) {
+  std::string line = status;
+  line.resize(6, ' ');
+  auto add = [&line](const std::string& text, size_t width) {
+    line += ' ';
+    if (text.size() < width) line.append(width - text.size(), ' ');
+    line += text;
+  };
+  add(r ? FormatPlain(r->waterline.aft, 3) : "-", 8);
+  add(r ? FormatPlain(r->waterline.fore, 3) : "-", 8);
+  add(r && r->hasAllowables ? FormatPlain(r->largestPercentSea, 1) : "-", 7);
+  add(r && r->hasAllowables ? (r->exceeded ? "ASILDI" : "UYGUN") : "-", 6);
+  return line + " " + PathUtf8(task);
+}
+
+// Calculates one condition and writes its files; throws Error.
+StrengthResult RunOne(const ShipData& ship, const TaskPaths& paths, const StrengthRunOptions& o,
+                      std::ostream& err) {
+  const TaskData task = ReadTaskFile(paths.task);
+  const StrengthResult r = CalculateStrength(ship, task.loads);
+  const StrengthReportHeading heading{TARVELONDA_VERSION, task.title, PathUtf8(paths.task)};
+  const std::filesystem::path report = BesideResult(paths.result, "", ".MUK");
+  RefuseOverwritingTask(report, paths.task, "MUKAVEMET RAPORU");
+  WriteWholeFile(report, StrengthReportText(ship, heading, r), "MUKAVEMET RAPORU");
+  if (o.csv) {
+    const std::filesystem::path csv = BesideResult(paths.result, "", ".MUK.csv");
+    RefuseOverwritingTask(csv, paths.task, "CSV DOSYASI");
+    WriteWholeFile(csv, StrengthCsv(ship, r), "CSV DOSYASI");
+  }
+  Warnings(ship, paths, task, r, err);
+  return r;
+}
+
+}  // namespace
+
+int RunStrength(const std::vector<std::filesystem::path>& targets,
+                const StrengthRunOptions& options, std::ostream& out, std::ostream& err) {
+  ShipData ship;
+  try {
+    // Made absolute, as the tasks' paths are, so that every message and
+    // report says where the ship's files really are.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(options.shipFile, ec);
+    ship = ReadShip(ec ? options.shipFile : absolute);
+  } catch (const Error& e) {
+    err << "HATA: " << e.what() << std::endl;
+    return 1;
+  }
+  std::vector<NamedTask> tasks;
+  if (options.batch) {
+    tasks = TasksNamed(targets);
+  } else {
+    NamedTask t;
+    try {
+      t.paths = PathsFor(targets.empty() ? std::filesystem::path() : targets.front());
+    } catch (const Error& e) {
+      t.failure = e.what();
+    }
+    tasks.push_back(t);
+  }
+  int status = 0;
+  for (const NamedTask& t : tasks) {
+    try {
+      if (!t.failure.empty()) throw Error(t.failure);
+      const StrengthResult r = RunOne(ship, t.paths, options, err);
+      out << StatusLine("TAMAM", &r, t.paths.task) << std::endl;
+    } catch (const Error& e) {
+      status = 1;
+      out << StatusLine("HATA", nullptr, t.paths.task) << std::endl;
+      const std::string name = PathUtf8(t.paths.task);
+      const std::string message = e.what();
+      err << "HATA: "
+          << (message.find(name) != std::string::npos || name.empty() ? "" : name + ": ") << message
+          << std::endl;
+    }
+  }
+  return status;
+}
+
+}  // namespace tarvelonda

@@ -1,0 +1,141 @@
+#include "run/strength_run.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "report/strength_report.h"
+#include "run/command_line.h"
+#include "task_writer.h"
+
+namespace tarvelonda {
+namespace {
+
+// A box barge 40 m long, 10 m wide, with a lightship of 200 t spread
+// evenly and allowables at three read-out points.
+void WriteShip(const std::string& allowables) {
+  WriteBytes("GEMI.toml",
+             "ad = \"DUBA\"\nboy = 40\nbos_gemi = \"bos.tsk\"\nbonjean = \"bonjean.csv\"\n"
+             "sinirlar = \"sinirlar.csv\"\n");
+  WriteBytes("bonjean.csv", "X_M,DRAFT_M,ALAN_M2\n0,0,0\n0,5,50\n40,0,0\n40,5,50\n");
+  WriteBytes("bos.tsk", FormText(0, 40, 5, {{0, 40, 200, "TEKNE", 0}}));
+  WriteBytes("sinirlar.csv", allowables);
+}
+
+const char* const kAllowables =
+    "X_M,KESME_ARTI_T,KESME_EKSI_T,MOMENT_ARTI_TM,MOMENT_EKSI_TM\n"
+    "10,100,100,1000,1000\n20,100,100,1000,1000\n30,100,100,1000,1000\n";
+
+struct RunOutput {
+  int status;
+  std::string out, err;
+};
+
+RunOutput RunOn(const std::vector<std::filesystem::path>& tasks, bool csv = false) {
+  std::ostringstream out, err;
+  const int status = RunStrength(tasks, {"GEMI.toml", csv, true}, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(StrengthRun, WritesTheReportAndTheCurvesBesideEachTaskAndLeavesTheResultFile) {
+  ScratchDir dir;
+  WriteShip(kAllowables);
+  // 200 t more over the middle 10 m: T = 400 / (1.025 * 40 * 10) and
+  // BM(20) = -P L / 8 + P a / 4 = -750 t m.
+  WriteBytes("kalkis.tsk", FormText(0, 40, 5, {{15, 25, 200, "AMBAR", 0}}));
+  WriteBytes("kalkis.OUT", "ONCEKI SONUC\r\n");
+  const RunOutput run = RunOn({"kalkis.tsk"}, true);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("TAMAM     0.976    0.976    75.0  UYGUN"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadBytes("kalkis.OUT"), "ONCEKI SONUC\r\n");  // the result file is not touched
+  const std::string report = ReadBytes("kalkis.MUK");
+  EXPECT_NE(report.find(" GEMI         : DUBA\r\n"), std::string::npos);
+  EXPECT_NE(report.find(" PROGRAM      : TARVELONDA " TARVELONDA_VERSION "\r\n"),
+            std::string::npos);
+  EXPECT_NE(report.find(" KIC DRAFTI (AP)                     TA  =      0.976 m\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("   20.000       0.0     100.0    0.0      -750.0     1000.0   75.0\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find(" SINIR DURUMU: UYGUN"), std::string::npos);
+  EXPECT_EQ(report.find("ASILDI"), std::string::npos);
+  const std::string csv = ReadBytes("kalkis.MUK.csv");
+  EXPECT_EQ(csv.substr(0, csv.find('\n') + 1),
+            "X_M,AGIRLIK_T_M,SEPHIYE_T_M,KESME_T,MOMENT_TM,KESME_YUZDE,MOMENT_YUZDE\r\n");
+  // The stations and the load ends, with the read-out points, ascending.
+  std::vector<std::string> xs;
+  for (size_t at = csv.find('\n') + 1; at < csv.size(); at = csv.find('\n', at) + 1) {
+    xs.push_back(csv.substr(at, csv.find(',', at) - at));
+  }
+  EXPECT_EQ(xs, (std::vector<std::string>{"0", "10", "15", "20", "25", "30", "40"}));
+  EXPECT_NE(csv.find("\r\n15,25,10,-75,-562.5,75,56.25\r\n"), std::string::npos) << csv;
+}
+
+TEST(StrengthRun, AnExceededAllowableIsAWarningAndAFaultStopsOnlyItsTask) {
+  ScratchDir dir;
+  WriteShip(
+      "X_M,KESME_ARTI_T,KESME_EKSI_T,MOMENT_ARTI_TM,MOMENT_EKSI_TM\n"
+      "20,100,100,1000,500\n");
+  WriteBytes("a.tsk", FormText(0, 40, 5, {{15, 25, 200, "AMBAR", 0}, {-2, 1, 5, "DUMEN", 0}}));
+  WriteBytes("b.tsk", FormText(0, 40, 5, {{0, 40, 1e6, "COK AGIR", 0}}));
+  const RunOutput run = RunOn({"a.tsk", "b.tsk"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("ASILDI"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("a.tsk: EGILME MOMENTI DENIZ SINIRI ASILDI (OKUMA NOKTASI X = 20.000 m)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("a.tsk:39: YUK 2 BONJEAN ISTASYONLARININ (0.000 - 40.000 m) DISINA"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("GEMI COK AGIR"), std::string::npos) << run.err;
+  EXPECT_NE(ReadBytes("a.MUK").find("<-- SINIR ASILDI"), std::string::npos);
+  EXPECT_NE(ReadBytes("a.MUK").find(" SINIR DURUMU: ASILDI"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("b.MUK"));
+}
+
+TEST(StrengthRun, AShipFileFaultEndsTheRunBeforeAnyTask) {
+  ScratchDir dir;
+  WriteShip("X_M,KESME_ARTI_T\n");
+  WriteBytes("a.tsk", FormText(0, 40, 5, {{15, 25, 200, "AMBAR", 0}}));
+  const RunOutput run = RunOn({"a.tsk"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("HATA: SINIR DOSYASI '"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists("a.MUK"));
+}
+
+TEST(StrengthRun, CommandLine) {
+  ScratchDir dir;
+  WriteBytes("kalkis.tsk", "");
+  WriteBytes("GEMI.toml", "");
+  auto parse = [](std::vector<std::string> args) {
+    args.insert(args.begin(), "tarvelonda");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    CommandLine cl = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    return std::make_pair(cl, err.str());
+  };
+  const auto [cl, err] = parse({"--strength", "GEMI.toml", "--csv", "kalkis.tsk"});
+  EXPECT_EQ(cl.mode, Mode::kStrength) << err;
+  EXPECT_EQ(cl.strength, "GEMI.toml");
+  EXPECT_TRUE(cl.stationCsv);
+  EXPECT_FALSE(cl.batch);
+  EXPECT_TRUE(parse({"--strength", "GEMI.toml", "--batch", "kalkis.tsk"}).first.batch);
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--strength", "GEMI.toml", "--check", "kalkis.tsk"},
+        {"--strength", "GEMI.toml", "--batch", "--summary", "s.csv", "kalkis.tsk"},
+        {"--strength", "GEMI.toml", "--batch", "-j", "2", "kalkis.tsk"},
+        {"--strength"}}) {
+    const auto [c, e] = parse(bad);
+    EXPECT_EQ(c.mode, Mode::kExit) << bad[2];
+    EXPECT_EQ(c.exitStatus, 2);
+  }
+  EXPECT_NE(parse({"--csv", "kalkis.tsk"}).second.find("--csv YALNIZ --batch YA DA --strength"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvelonda

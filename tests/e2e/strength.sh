@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Longitudinal strength from the outside, with no display: the example ship
+# on the example conditions, its files, and the faults it reports.
+# Usage: strength.sh PROGRAM SOURCE_DIR OUTPUT_DIR
+set -u
+program=$1
+source_dir=$2
+out=$3
+rm -rf "$out"
+mkdir -p "$out"
+cd "$out" || exit 1
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Runs the program with nothing in its environment; sets rc.
+bare() {
+  local stdout=$1 stderr=$2
+  shift 2
+  env -i "$program" "$@" >"$stdout" 2>"$stderr"
+  rc=$?
+}
+
+cp -r "$source_dir/examples" ornek
+printf 'ONCEKI SONUC\r\n' >ornek/Tarvelonda.OUT
+
+# The README's command, from the ship's folder's parent.
+bare one.out one.err --strength ornek/GEMI.toml ornek/Tarvelonda.TSK
+[[ $rc == 0 ]] || fail "example: exit status $rc: $(cat one.err)"
+[[ -s one.err ]] && fail "example: wrote to standard error: $(cat one.err)"
+grep -q "^TAMAM .* UYGUN .*Tarvelonda.TSK$" one.out || fail "example: line '$(cat one.out)'"
+[[ -f ornek/Tarvelonda.MUK ]] || fail "example: no report"
+grep -q "^ SINIR DURUMU: UYGUN" ornek/Tarvelonda.MUK || fail "example: not within the allowables"
+[[ $(cat ornek/Tarvelonda.OUT) == $'ONCEKI SONUC\r' ]] || fail "example: the result file changed"
+[[ -e ornek/Tarvelonda.MUK.csv ]] && fail "example: a CSV without --csv"
+[[ $(tr -d '\r' <ornek/Tarvelonda.MUK | grep -c .) -gt 30 ]] || fail "example: report too short"
+grep -q $'\r$' ornek/Tarvelonda.MUK || fail "example: report lines without CR LF"
+
+# Both conditions in batch, with their curves: the second exceeds.
+bare batch.out batch.err --strength ornek/GEMI.toml --batch --csv ornek
+[[ $rc == 0 ]] || fail "batch: exit status $rc"
+[[ $(wc -l <batch.out) == 2 ]] || fail "batch: $(wc -l <batch.out) lines"
+grep -q "^TAMAM .* ASILDI .*Orta_Ambarlar_Agir.TSK$" batch.out || fail "batch: no exceedance"
+grep -q "^UYARI: .*Orta_Ambarlar_Agir.TSK: .* SINIRI ASILDI" batch.err ||
+  fail "batch: no warning: $(cat batch.err)"
+head -n 1 ornek/Orta_Ambarlar_Agir.MUK.csv | grep -q "^X_M,AGIRLIK_T_M,SEPHIYE_T_M,KESME_T,MOMENT_TM,KESME_YUZDE,MOMENT_YUZDE"$'\r$' ||
+  fail "batch: CSV header"
+
+# A fault in the ship's files: nothing is written, status 1.
+rm -f ornek/*.MUK ornek/*.MUK.csv
+sed -i '3s/^0.0,0.50,/0.0,0.5O,/' ornek/gemi/bonjean.csv
+bare bad.out bad.err --strength ornek/GEMI.toml ornek/Tarvelonda.TSK
+[[ $rc == 1 ]] || fail "bad Bonjean table: exit status $rc"
+grep -q "^HATA: BONJEAN DOSYASI '.*bonjean.csv', SATIR 3: SUTUN 2 (DRAFT_M): '0.5O' SAYI DEGIL" bad.err ||
+  fail "bad Bonjean table: message '$(cat bad.err)'"
+compgen -G "ornek/*.MUK" >/dev/null && fail "bad Bonjean table: a report was written"
+
+# Command-line faults.
+for args in "--strength" "--strength ornek/GEMI.toml --check ornek/Tarvelonda.TSK"; do
+  # shellcheck disable=SC2086
+  bare cl.out cl.err $args
+  [[ $rc == 2 ]] || fail "'$args': exit status $rc, expected 2"
+  grep -q "^HATA: " cl.err || fail "'$args': no error message"
+done
+
+[[ $failures == 0 ]] && echo "strength: all passed"
+exit $((failures > 0))
