@@ -585,7 +585,12 @@ void EditorWindow::ShowFigures() {
 void EditorWindow::MarkMisreadLines(
     const std::function<void(int, int, const QString&, bool)>& markCell,
     std::map<TableCell, CellMark>& cells) {
-  for (const IrregularLine& line : IrregularLines(form_)) {
+  // Looked for again only when the form changed.
+  if (!kept_ || misreadIn_ != kept_) {
+    misread_ = IrregularLines(form_);
+    misreadIn_ = kept_;
+  }
+  for (const IrregularLine& line : misread_) {
     const QString why =
         QString("SATIR %1: OKUYUCU BU SATIRI FORMUN ISTEDIGINDEN BASKA AYIRIYOR: ").arg(line.line) +
         ScreenText(line.cause) + ". DOSYADAKI GIBI KALIR; DUZELTMEK ICIN DEGERLERINI TABLODA GIRIN";

@@ -116,6 +116,9 @@ class EditorWindow : public QMainWindow {
   std::vector<Listed> listed_;  // as the findings list shows them
   std::shared_ptr<const LiveResult> shown_;
   QImage painted_;  // the preview of shown_
+  // The lines the reader misreads in the form `misreadIn_`.
+  std::vector<IrregularLine> misread_;
+  std::shared_ptr<const TaskForm> misreadIn_;
   // Shown in the preview while a cell does not read: why there is no result.
   std::shared_ptr<const LiveResult> stale_;
   unsigned generation_ = 0;
