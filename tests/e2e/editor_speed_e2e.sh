@@ -59,7 +59,7 @@ for loads in 100 500 2000; do
     sleep 0.005
   done
   if [[ -n $written ]]; then
-    echo "$loads YUK: ENTER'DAN DOSYA YAZILANA KADAR $((written - began)) ms"
+    echo "$loads loads: $((written - began)) ms from Enter to the file written"
   else
     fail "$loads loads: the file was not written right within 20 s"
     diff <(tr -d '\r' <"$dir/expected.tsk") <(tr -d '\r' <"$dir/gorev.tsk") | head -5
