@@ -143,7 +143,7 @@ std::unique_ptr<Canvas> GatheringCanvas(QPainter& painter, QSize device, double 
 
 namespace {
 
-// An image of the preview's size, white or clear, with the window's dots
+// An image of the preview's size, opaque white or clear, with the window's dots
 // per inch (the texts take the size they have in the window) and a painter
 // on it with the window's font.
 struct Part {
@@ -152,7 +152,9 @@ struct Part {
   std::unique_ptr<Canvas> canvas;
   Box loads, curve;
   Part(const PreviewFrame& frame, Qt::GlobalColor background)
-      : image(frame.size * frame.ratio, QImage::Format_ARGB32_Premultiplied) {
+      : image(frame.size * frame.ratio, background == Qt::transparent
+                                            ? QImage::Format_ARGB32_Premultiplied
+                                            : QImage::Format_RGB32) {
     image.setDevicePixelRatio(frame.ratio);
     image.setDotsPerMeterX(static_cast<int>(std::lround(frame.dpiX / 0.0254)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(frame.dpiY / 0.0254)));
