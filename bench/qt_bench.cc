@@ -18,8 +18,8 @@
 #include <sstream>
 
 #include "editor/editor_window.h"
-#include "editor/preview.h"
-#include "screens/qt_screens.h"
+#include "editor/editor_window_preview.h"
+#include "qt/qt_screens.h"
 
 namespace {
 

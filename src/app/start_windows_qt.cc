@@ -11,11 +11,11 @@
 #include "app/start_windows.h"
 #include "base/error.h"
 #include "editor/editor_window.h"
+#include "qt/qt_screens.h"
 #include "run/batch.h"
 #include "run/run.h"
 #include "screens/picture_formats.h"
 #include "screens/picture_screens.h"
-#include "screens/qt_screens.h"
 
 namespace tarvelonda {
 

@@ -7,7 +7,7 @@
 #include "base/path_text.h"
 #include "run/run.h"
 #include "run/task_paths.h"
-#include "screens/win32_screens.h"
+#include "win32/win32_screens.h"
 
 namespace tarvelonda {
 

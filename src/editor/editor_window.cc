@@ -33,13 +33,13 @@
 #include "base/format.h"
 #include "base/path_text.h"
 #include "check/findings.h"
-#include "editor/preview.h"
+#include "editor/editor_window_preview.h"
+#include "qt/qt_screens.h"
 #include "run/batch.h"
 #include "run/run.h"
 #include "run/task_file.h"
 #include "screens/canvas.h"
 #include "screens/display_text.h"
-#include "screens/qt_screens.h"
 
 namespace tarvelonda {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "editor/editor_window_table.h"
 #include "editor/live_result.h"
-#include "editor/load_table.h"
 #include "run/task_form.h"
 
 class QFileSystemWatcher;

@@ -1,8 +1,6 @@
 #include "editor/live_result.h"
 
-#include "base/error.h"
-#include "check/findings.h"
-#include "run/task_file.h"
+#include "run/evaluate.h"
 #include "screens/drawing_screens.h"
 #include "screens/graph.h"
 #include "screens/input_check.h"
@@ -65,35 +63,22 @@ class PreviewScreens : public DrawingScreens {
 
 LiveResult EvaluateForm(const std::string& bytes, bool centreCheck,
                         const std::function<void(std::shared_ptr<const Drawing>)>& loadsDrawn) {
+  Evaluation e = EvaluateTaskText(bytes, "GOREV", centreCheck);
   LiveResult live;
-  ReadTrace trace;
-  try {
-    live.task = ParseTaskText(bytes, "GOREV", &trace);
-    live.read = true;
-  } catch (const Error& e) {
-    live.failure = e.detail();
-    live.failureLine = e.line();
-    live.findings = LikelyCauses(e, trace);
-    return live;
-  }
-  live.findings = TaskFindings(live.task, trace);
-  live.loadsCentre = LoadsCentreOfGravity(live.task);
+  live.read = e.read;
+  live.failure = e.failure.empty() ? "" : e.failureDetail;
+  live.failureLine = e.failureLine;
+  live.task = std::move(e.task);
+  live.findings = std::move(e.findings);
+  live.result = std::move(e.result);
+  live.loadsCentre = e.figures.loadsCentre;
+  if (!live.read) return live;
   PreviewScreens screens;
+  // Only the task's warnings name loads to mark; the result's name none.
   ShowInputCheck(screens, live.task, live.findings);
   live.loadsDrawing = screens.Take(Window::Form1_Tarvelonda);
   if (loadsDrawn && live.loadsDrawing) loadsDrawn(live.loadsDrawing);
-  try {
-    live.result = ComputeDistribution(live.task);
-  } catch (const Error& e) {
-    live.failure = e.detail();
-    live.failureLine = e.line();
-    return live;
-  }
-  if (centreCheck) {
-    for (Finding& f : ResultFindings(live.task, trace, *live.result)) {
-      live.findings.push_back(std::move(f));
-    }
-  }
+  if (!live.result) return live;
   DrawDistributionGraph(screens, live.result->stationX, live.result->stationQ, "");
   live.curveDrawing = screens.Take(Window::Form2_GRAFIK);
   return live;

@@ -1,6 +1,7 @@
-// What the editor shows while the user types: the form read and
-// calculated as it stands, as a run would read and calculate it. Free of
-// any toolkit; the editor runs it off its interface thread.
+// What the editor shows while the user types: the form evaluated as it
+// stands, by the evaluation that the run, --check and the batch use
+// (EvaluateTaskText), with the run's drawings. Free of any toolkit; the
+// editor runs it off its interface thread.
 #pragma once
 
 #include <cmath>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -11,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/figures.h"
 #include "base/format.h"
 #include "base/output_file.h"
 #include "base/path_text.h"
@@ -23,23 +23,6 @@
 namespace tarvelonda {
 
 namespace {
-
-// One column of the summary line: its name in the help text, its width,
-// and its text for a finished task.
-struct Column {
-  const char* name;
-  int width;
-  std::string (*text)(const DistributionResult&);
-};
-
-const Column kColumns[] = {
-    {"TOPLAM_YUK(t)", 12, [](const DistributionResult& r) { return FormatPlain(r.totalLoad, 2); }},
-    {"KESIT_SAYISI", 5,
-     [](const DistributionResult& r) { return std::to_string(r.stationX.size()); }},
-    {"AGIRLIK_MERKEZI(m)", 11,
-     [](const DistributionResult& r) { return FormatPlain(r.centreOfGravity, 3); }},
-    {"DUZELTME_GECISI", 7, [](const DistributionResult& r) { return std::to_string(r.passes); }},
-};
 
 constexpr const char* kDone = "TAMAM";
 constexpr const char* kFailed = "HATA";
@@ -76,27 +59,21 @@ std::string FindingOnItsLine(const std::filesystem::path& task, const Finding& f
   return text + ": " + f.message;
 }
 
-// The row of the batch summary for one task; a failed task (null `r`)
-// leaves its numbers empty.
-std::string SummaryRow(const std::filesystem::path& task, const DistributionResult* r,
-                       const RunReport& report, const std::string& message,
-                       const CsvDialect& dialect) {
-  std::vector<std::string> fields = {CsvField(PathUtf8(task), dialect), r ? kDone : kFailed};
-  if (r) {
-    const auto high = std::max_element(r->stationQ.begin(), r->stationQ.end());
-    const size_t at = static_cast<size_t>(high - r->stationQ.begin());
-    for (double v : {r->totalLoad, static_cast<double>(r->stationX.size()), r->centreOfGravity,
-                     report.loadsCentre, *high, r->stationX[at], static_cast<double>(r->passes)}) {
-      fields.push_back(std::isfinite(v) ? CsvNumber(v, dialect) : "");
-    }
-  } else {
-    fields.insert(fields.end(), 7, "");
+// The row of the batch summary for one task: its figures, the result's
+// left empty for a task that failed (`failure`), the warnings counted for
+// every task.
+std::string SummaryRow(const std::filesystem::path& task, const TaskFigures& figures,
+                       const std::string& failure, const CsvDialect& dialect) {
+  TaskFigures shown = figures;
+  shown.calculated = figures.calculated && failure.empty();
+  std::vector<std::string> fields = {CsvField(PathUtf8(task), dialect),
+                                     failure.empty() ? kDone : kFailed};
+  for (const FigureColumn& c : FigureColumns()) {
+    const std::optional<double> value = FigureValue(c, shown);
+    fields.push_back(value ? CsvNumber(*value, dialect) : "");
   }
-  size_t warnings = 0;
-  for (const Finding& f : report.findings) warnings += f.level == Level::kWarning;
-  fields.push_back(std::to_string(warnings));
-  fields.push_back(CsvField(report.title, dialect));
-  fields.push_back(CsvField(message, dialect));
+  fields.push_back(CsvField(figures.title, dialect));
+  fields.push_back(CsvField(failure, dialect));
   return CsvRecord(fields, dialect);
 }
 
@@ -122,7 +99,7 @@ void RunOne(const Target& target, const BatchOptions& options, RunOutputs& outpu
   std::optional<DistributionResult> result;
   std::string failure = target.failure;
   std::vector<std::string> lines;  // for standard error: failures first
-  RunReport report;
+  Evaluation report;
   if (failure.empty()) {
     try {
       // Screens that keep the graph only when a picture is wanted.
@@ -150,15 +127,13 @@ void RunOne(const Target& target, const BatchOptions& options, RunOutputs& outpu
             outputs, lines);
       }
     } catch (...) {
-      failure = CurrentFailure(false);
-      const std::vector<Finding> notes = CurrentNotes();
-      report.findings.insert(report.findings.end(), notes.begin(), notes.end());
+      RecordFailure(report);
+      failure = report.failure;
     }
   }
-  const DistributionResult* done = failure.empty() ? &*result : nullptr;
-  outcome.line = BatchLine(target.paths.task, done);
+  outcome.line = BatchLine(target.paths.task, failure.empty() ? &report.figures : nullptr);
   if (!options.summary.empty())
-    outcome.summary = SummaryRow(target.paths.task, done, report, failure, options.csvDialect);
+    outcome.summary = SummaryRow(target.paths.task, report.figures, failure, options.csvDialect);
   if (!failure.empty()) lines.insert(lines.begin(), FailureLine(target.paths.task, failure));
   outcome.failed = !lines.empty();
   // Then what was found: warnings, and the likely cause of a failure.
@@ -206,12 +181,10 @@ bool WriteSummary(const std::filesystem::path& path, const std::vector<Outcome>&
                   RunOutputs& outputs, const CsvDialect& dialect, std::ostream& err) {
   try {
     outputs.Claim(path, "OZET DOSYASI");
-    std::string csv =
-        CsvStart(dialect) +
-        CsvRecord({"GOREV_DOSYASI", "DURUM", "TOPLAM_YUK_T", "KESIT_SAYISI",
-                   "EGRI_AGIRLIK_MERKEZI_M", "YUKLERIN_AGIRLIK_MERKEZI_M", "EN_BUYUK_YUK_T_M",
-                   "EN_BUYUK_YUK_X_M", "DUZELTME_GECISI", "UYARI_SAYISI", "BASLIK", "MESAJ"},
-                  dialect);
+    std::vector<std::string> header = {"GOREV_DOSYASI", "DURUM"};
+    for (const FigureColumn& c : FigureColumns()) header.emplace_back(c.summaryName);
+    header.insert(header.end(), {"BASLIK", "MESAJ"});
+    std::string csv = CsvStart(dialect) + CsvRecord(header, dialect);
     for (const Outcome& o : outcomes) csv += o.summary;
     WriteWholeFile(path, csv, "OZET DOSYASI");
     return true;
@@ -225,14 +198,18 @@ bool WriteSummary(const std::filesystem::path& path, const std::vector<Outcome>&
 
 std::string BatchColumnNames() {
   std::string names = "DURUM";
-  for (const Column& c : kColumns) names += std::string(" ") + c.name;
+  for (const FigureColumn& c : FigureColumns()) {
+    if (c.lineName) names += std::string(" ") + c.lineName;
+  }
   return names + " GOREV_DOSYASI";
 }
 
-std::string BatchLine(const std::filesystem::path& task, const DistributionResult* r) {
-  std::string line = r ? kDone : kFailed;
+std::string BatchLine(const std::filesystem::path& task, const TaskFigures* figures) {
+  std::string line = figures ? kDone : kFailed;
   line.append(5 - line.size(), ' ');
-  for (const Column& c : kColumns) AppendRight(line, r ? c.text(*r) : "-", c.width);
+  for (const FigureColumn& c : FigureColumns()) {
+    if (c.lineName) AppendRight(line, figures ? FigureText(c, *figures) : "-", c.lineWidth);
+  }
   line += ' ';
   line += PathUtf8(task);
   return line;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/figures.h"
 #include "base/spreadsheet.h"
-#include "calc/distribution.h"
 #include "screens/picture_screens.h"
 
 namespace tarvelonda {
@@ -17,11 +17,12 @@ namespace tarvelonda {
 // The columns of a batch summary line, in order, for the help text.
 std::string BatchColumnNames();
 
-// The summary line of one task: its status, total weight (t), station
-// count, centre of gravity (m) and correction passes, blank-separated and
-// aligned, then the task's path, which runs to the end of the line. A
-// failed task (null `r`) shows "-" for every number.
-std::string BatchLine(const std::filesystem::path& task, const DistributionResult* r);
+// The summary line of one task: its status, then the figures that the
+// table of columns puts on the line (total weight, station count, centre
+// of gravity, correction passes), blank-separated and aligned, then the
+// task's path, which runs to the end of the line. A failed task (null
+// `figures`) shows "-" for every number.
+std::string BatchLine(const std::filesystem::path& task, const TaskFigures* figures);
 
 // Runs every target (a task file, or a folder meaning its Tarvelonda.TSK).
 // Writes one summary line per target to `out` in the order given, and

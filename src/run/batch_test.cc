@@ -42,10 +42,11 @@ std::string InteractiveResult(const std::filesystem::path& task) {
 }
 
 TEST(BatchLine, ColumnsAndFailure) {
-  DistributionResult r;
-  r.totalLoad = 5235.004;
-  r.stationX.resize(41);
-  r.centreOfGravity = 58.7646;
+  TaskFigures r;
+  r.calculated = true;
+  r.total = 5235.004;
+  r.stations = 41;
+  r.curveCentre = 58.7646;
   r.passes = 3;
   EXPECT_EQ(BatchLine("/gemi/kalkis.tsk", &r),
             "TAMAM      5235.00    41      58.765       3 /gemi/kalkis.tsk");
@@ -186,6 +187,44 @@ TEST(RunBatch, PicturesNeverReplaceTheTaskAndTheirFailuresCount) {
             std::vector<std::string>{"HATA: " + (dir.path() / "varis.tsk").string() + ": RESIM '" +
                                      (dir.path() / "varis.png").string() +
                                      "' YAZILAMADI: DISKTE YER YOK"});
+}
+
+// A station table or a summary that cannot be written (a folder in the
+// way, a folder that is not there) leaves the task done, its result
+// complete, and fails the batch with a message naming the file.
+TEST(RunBatch, CsvFilesThatCannotBeWrittenFailTheBatch) {
+  const struct {
+    const char* name;
+    bool stationCsv;
+    const char* summary;
+    const char* message;
+    const char* reason;  // further on in the message
+  } cases[] = {
+      {"a station table where a folder stands", true, "", "kalkis.tsk: CSV DOSYASI '",
+       "kalkis.csv' YAZILAMADI: BU AD BIR KLASOR"},
+      {"a summary in a folder that is not there", false, "yok/ozet.csv",
+       "HATA: OZET DOSYASI 'yok/ozet.csv' OLUSTURULAMADI: ", ""},
+      {"a summary where a folder stands", false, "kalkis.csv",
+       "HATA: OZET DOSYASI 'kalkis.csv' YAZILAMADI: BU AD BIR KLASOR", ""},
+  };
+  const std::string expected = InteractiveResult(kData + "/golden.TSK");
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    std::filesystem::copy_file(kData + "/golden.TSK", "kalkis.tsk");
+    std::filesystem::create_directory("kalkis.csv");
+    std::ostringstream out, err;
+    BatchOptions options;
+    options.threads = 1;
+    options.stationCsv = c.stationCsv;
+    options.summary = c.summary;
+    EXPECT_EQ(RunBatch({"kalkis.tsk"}, out, err, options), 1) << c.name;
+    EXPECT_TRUE(out.str().starts_with("TAMAM ")) << c.name << ": " << out.str();
+    EXPECT_EQ(ReadBytes("kalkis.OUT"), expected) << c.name;
+    const std::vector<std::string> failures = Failures(err.str());
+    ASSERT_EQ(failures.size(), 1u) << c.name << "\n" << err.str();
+    EXPECT_NE(failures[0].find(c.message), std::string::npos) << c.name << ": " << failures[0];
+    EXPECT_NE(failures[0].find(c.reason), std::string::npos) << c.name << ": " << failures[0];
+  }
 }
 
 // No output of a batch replaces a task file, whether the task is in the

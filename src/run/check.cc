@@ -3,35 +3,27 @@
 #include <algorithm>
 #include <ostream>
 
-#include "base/error.h"
 #include "base/path_text.h"
-#include "check/findings.h"
-#include "run/run.h"
-#include "run/task_file.h"
+#include "run/evaluate.h"
 #include "run/task_paths.h"
 
 namespace tarvelonda {
 
 namespace {
 
-// The findings of one task, in the order a reader of the task meets them.
+// The findings of one task, in the order a reader of the task meets them:
+// a fault while reading, then its likely causes; else by line.
 std::vector<Finding> CheckTask(const std::filesystem::path& path) {
-  ReadTrace trace;
-  TaskData task;
-  try {
-    task = ReadTaskFile(path, &trace);
-  } catch (const Error& e) {
-    std::vector<Finding> found{{Level::kError, e.line(), e.line() > 0 ? e.detail() : e.what(), {}}};
-    for (const Finding& note : LikelyCauses(e, trace)) found.push_back(note);
+  const Evaluation e = EvaluateTask(path);
+  const Finding fault{
+      Level::kError, e.failureLine, e.failureLine > 0 ? e.failureDetail : e.failure, {}};
+  if (!e.read) {
+    std::vector<Finding> found{fault};
+    found.insert(found.end(), e.findings.begin(), e.findings.end());
     return found;
   }
-  std::vector<Finding> found = TaskFindings(task, trace);
-  try {
-    const DistributionResult result = ComputeDistribution(task);
-    for (const Finding& f : ResultFindings(task, trace, result)) found.push_back(f);
-  } catch (const Error& e) {
-    found.push_back({Level::kError, e.line(), e.line() > 0 ? e.detail() : e.what(), {}});
-  }
+  std::vector<Finding> found = e.findings;
+  if (!e.failure.empty()) found.push_back(fault);
   // By line, as an editor lists them.
   std::stable_sort(found.begin(), found.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });

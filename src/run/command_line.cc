@@ -192,6 +192,11 @@ std::string BrokenRule(const Options& o, const CLI::App& app,
     bool broken;
     std::string message;
   } rules[] = {
+      // The editor's rules first: the windowed run's one-task rule would
+      // otherwise answer "--edit a b" in the windowed run's words.
+      {o.edit && (o.batch || o.check || o.compare || o.open),
+       "--edit; --batch, --check, --compare YA DA --open ILE BIRLIKTE KULLANILAMAZ"},
+      {o.edit && o.paths.size() > 1, "--edit TEK GOREV DOSYASI ALIR"},
       {!o.batch && !o.check && !o.compare && o.paths.size() > 1,
        "PENCERELI CALISMA TEK GOREV ALIR; BIRDEN COK GOREV ICIN --batch KULLANIN"},
       {o.batch && o.paths.empty(), "--batch EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
@@ -210,9 +215,6 @@ std::string BrokenRule(const Options& o, const CLI::App& app,
            "' BU TARVELONDADA YAZILAMAZ; YAZILABILEN UZANTILAR: " + ExtensionList(pictures, true)},
       {o.jobs < 0, "--jobs ICIN 0 YA DA DAHA BUYUK BIR TAM SAYI GEREKLI"},
       {o.batch && o.open, "--open VE --batch BIRLIKTE KULLANILAMAZ"},
-      {o.edit && (o.batch || o.check || o.compare || o.open),
-       "--edit; --batch, --check, --compare YA DA --open ILE BIRLIKTE KULLANILAMAZ"},
-      {o.edit && o.paths.size() > 1, "--edit TEK GOREV DOSYASI ALIR"},
       {!graphKnown, "--graph ICIN BICIM " + CLI::detail::join(FormatNames(), ", ") + " OLMALI, '" +
                         o.graph + "' BULUNDU"},
       {!o.batch && !o.graph.empty(), "--graph YALNIZ --batch ILE GECERLI"},

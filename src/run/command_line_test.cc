@@ -47,7 +47,22 @@ TEST(ParseCommandLine, Modes) {
       // The editor makes a new task where the name says.
       {{"--edit", "yeni.tsk"}, Mode::kEdit, {"yeni.tsk"}, 0},
       {{"--edit", "varis/yeni.tsk"}, Mode::kEdit, {"varis/yeni.tsk"}, 0},
+      {{"--check", "kalkis.tsk", "varis"}, Mode::kCheck, {"kalkis.tsk", "varis"}, 0},
+      {{"--compare", "kalkis.tsk", "varis"}, Mode::kCompare, {"kalkis.tsk", "varis"}, 0},
   };
+  // The flags that go with a mode reach the run.
+  const Parsed strict = Parse({"--check", "--strict", "kalkis.tsk"});
+  EXPECT_EQ(strict.cl.mode, Mode::kCheck) << strict.err;
+  EXPECT_TRUE(strict.cl.strict);
+  EXPECT_FALSE(Parse({"--check", "kalkis.tsk"}).cl.strict);
+  const Parsed out = Parse({"--compare", "kalkis.tsk", "--out", "varis/k.svg"});
+  EXPECT_EQ(out.cl.mode, Mode::kCompare) << out.err;
+  EXPECT_EQ(out.cl.out, std::filesystem::path("varis/k.svg"));
+  EXPECT_EQ(Parse({"--compare", "kalkis.tsk"}).cl.out, std::filesystem::path());
+  const Parsed files = Parse({"--batch", "--csv", "--summary", "varis/ozet.csv", "kalkis.tsk"});
+  EXPECT_TRUE(files.cl.stationCsv) << files.err;
+  EXPECT_EQ(files.cl.summary, std::filesystem::path("varis/ozet.csv"));
+  EXPECT_FALSE(Parse({"--batch", "kalkis.tsk"}).cl.stationCsv);
   EXPECT_TRUE(Parse({"--debug"}).cl.qtNotes);
   EXPECT_TRUE(Parse({"--open"}).cl.choose);
   EXPECT_FALSE(Parse({"--open", "kalkis.tsk"}).cl.choose);
@@ -102,6 +117,25 @@ TEST(ParseCommandLine, ErrorsExitWithStatusTwo) {
       {{"--batch", "--csv-dialect", "excel-tr", "kalkis.tsk"}, "--csv-dialect YALNIZ --csv"},
       {{"--compare", "--csv-dialect", "excel-tr", "--out", "k.PNG", "kalkis.tsk"},
        "--csv-dialect RESME UYGULANMAZ"},
+      {{"--check", "--batch", "kalkis.tsk"}, "--check VE --batch BIRLIKTE KULLANILAMAZ"},
+      {{"--check", "--open", "kalkis.tsk"}, "--check VE --open BIRLIKTE KULLANILAMAZ"},
+      {{"--check"}, "--check EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
+      {{"--strict", "kalkis.tsk"}, "--strict YALNIZ --check ILE GECERLI"},
+      {{"--batch", "--strict", "kalkis.tsk"}, "--strict YALNIZ --check ILE GECERLI"},
+      {{"--compare", "--batch", "kalkis.tsk"}, "--compare; --batch, --check YA DA --open ILE"},
+      {{"--compare", "--check", "kalkis.tsk"}, "--compare; --batch, --check YA DA --open ILE"},
+      {{"--compare", "--open", "kalkis.tsk"}, "--compare; --batch, --check YA DA --open ILE"},
+      {{"--compare"}, "--compare EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
+      {{"--batch", "--out", "k.svg", "kalkis.tsk"}, "--out YALNIZ --compare ILE GECERLI"},
+      {{"--out", "k.csv", "kalkis.tsk"}, "--out YALNIZ --compare ILE GECERLI"},
+      {{"--edit", "--batch", "kalkis.tsk"}, "--edit; --batch, --check, --compare YA DA --open"},
+      {{"--edit", "--compare", "kalkis.tsk"}, "--edit; --batch, --check, --compare YA DA --open"},
+      {{"--edit", "--open"}, "--edit; --batch, --check, --compare YA DA --open"},
+      {{"--edit", "kalkis.tsk", "yeni.tsk"}, "--edit TEK GOREV DOSYASI ALIR"},
+      {{"--csv", "kalkis.tsk"}, "--csv YALNIZ --batch YA DA --strength ILE GECERLI"},
+      {{"--check", "--csv", "kalkis.tsk"}, "--csv YALNIZ --batch YA DA --strength ILE GECERLI"},
+      {{"--summary", "ozet.csv", "kalkis.tsk"}, "--summary YALNIZ --batch ILE GECERLI"},
+      {{"--compare", "--summary", "ozet.csv", "kalkis.tsk"}, "--summary YALNIZ --batch ILE"},
   };
   for (const auto& c : cases) {
     const Parsed p = Parse(c.args);

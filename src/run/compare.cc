@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <ostream>
 
-#include "base/error.h"
 #include "base/path_text.h"
-#include "check/findings.h"
 #include "run/csv.h"
-#include "run/run.h"
-#include "run/task_file.h"
+#include "run/evaluate.h"
 #include "run/task_paths.h"
 
 namespace tarvelonda {
@@ -18,32 +15,29 @@ std::vector<Condition> CalculateConditions(const std::vector<std::filesystem::pa
   std::vector<Condition> conditions;
   for (const NamedTask& named : TasksNamed(names)) {
     const std::string path = PathUtf8(named.paths.task);
-    try {
-      if (!named.failure.empty()) throw Error(named.failure);
-      ReadTrace trace;
-      const TaskData task = ReadTaskFile(named.paths.task, &trace);
-      const DistributionResult r = ComputeDistribution(task);
-      Condition c{path,
-                  task.title,
-                  r.stationX,
-                  r.stationQ,
-                  r.totalLoad,
-                  r.centreOfGravity,
-                  LoadsCentreOfGravity(task),
-                  0,
-                  {}};
-      for (const std::vector<Finding>& found :
-           {TaskFindings(task, trace), ResultFindings(task, trace, r)}) {
-        c.warnings += found.size();
-      }
-      conditions.push_back(std::move(c));
-    } catch (...) {
-      failed = true;
-      const std::string message = CurrentFailure();
-      err << "HATA: " << (message.find(path) == std::string::npos ? path + ": " : "") << message
-          << std::endl;
-      conditions.push_back({path, "", {}, {}, 0, 0, 0, 0, message});
+    Evaluation e;
+    if (named.failure.empty()) {
+      e = EvaluateTask(named.paths.task);
+    } else {
+      e.failure = named.failure;
     }
+    if (e.failure.empty()) {
+      const TaskFigures& f = e.figures;
+      conditions.push_back({path,
+                            f.title,
+                            std::move(e.result->stationX),
+                            std::move(e.result->stationQ),
+                            f.total,
+                            f.curveCentre,
+                            f.loadsCentre,
+                            f.warnings,
+                            {}});
+      continue;
+    }
+    failed = true;
+    err << "HATA: " << (e.failure.find(path) == std::string::npos ? path + ": " : "") << e.failure
+        << std::endl;
+    conditions.push_back({path, "", {}, {}, 0, 0, 0, 0, e.failure});
   }
   const bool none = std::all_of(conditions.begin(), conditions.end(),
                                 [](const Condition& c) { return !c.failure.empty(); });

@@ -1,15 +1,11 @@
 #include "run/run.h"
 
-#include <exception>
 #include <iostream>
-#include <new>
 
 #include "base/error.h"
 #include "base/output_file.h"
 #include "base/path_text.h"
-#include "check/findings.h"
 #include "report/result_file.h"
-#include "run/task_file.h"
 #include "screens/graph.h"
 #include "screens/input_check.h"
 
@@ -36,45 +32,30 @@ void OpenResultFile(Screens& screens, TaskPaths& paths, RunOutputs& outputs, Res
 
 }  // namespace
 
-// Reads the task; a fault while reading gets the likely cause that the
-// reader's trace shows.
-TaskData ReadTask(const std::filesystem::path& path, ReadTrace& trace) {
-  try {
-    return ReadTaskFile(path, &trace);
-  } catch (Error& e) {
-    for (const Finding& note : LikelyCauses(e, trace)) e.AddNote(note);
-    throw;
-  }
-}
-
 std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPaths paths,
-                                                      RunReport* report, RunOutputs* outputs) {
-  ReadTrace trace;
-  const TaskData task = ReadTask(paths.task, trace);
-  const std::vector<Finding> before = TaskFindings(task, trace);
-  RunReport ignored;
-  RunReport& told = report ? *report : ignored;
-  told.title = task.title;
-  told.loadsCentre = LoadsCentreOfGravity(task);
-  told.findings.insert(told.findings.end(), before.begin(), before.end());
+                                                      Evaluation* report, RunOutputs* outputs) {
+  Evaluation own;
+  Evaluation& e = report ? *report : own;
+  ReadEvaluated(e, paths.task);
+  const std::vector<Finding> before = FindInTask(e);
 
   ResultFile file;
   RunOutputs alone({paths.task});
   OpenResultFile(screens, paths, outputs ? *outputs : alone, file);
-  screens.DescribeRun(task.title, PathUtf8(paths.task), PathUtf8(paths.result));
-  WriteInputSection(file, task);
+  screens.DescribeRun(e.task.title, PathUtf8(paths.task), PathUtf8(paths.result));
+  WriteInputSection(file, e.task);
 
   screens.DescribeFindings(before);
-  if (ShowInputCheck(screens, task, before) == CheckOutcome::kStop) return std::nullopt;
+  if (ShowInputCheck(screens, e.task, before) == CheckOutcome::kStop) return std::nullopt;
 
-  DistributionResult result = ComputeDistribution(task);
-  WriteResultSection(file, task, result);
-  const std::vector<Finding> after = ResultFindings(task, trace, result);
-  told.findings.insert(told.findings.end(), after.begin(), after.end());
-  screens.DescribeResult(result.totalLoad, result.centreOfGravity, told.loadsCentre, after);
+  CalculateEvaluated(e);
+  const DistributionResult& result = *e.result;
+  WriteResultSection(file, e.task, result);
+  const std::vector<Finding> after = FindInResult(e);
+  screens.DescribeResult(e.figures.total, e.figures.curveCentre, e.figures.loadsCentre, after);
 
   const std::string caption =
-      " " + std::to_string(task.stationCount) + " KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)";
+      " " + std::to_string(e.task.stationCount) + " KESITTE AMBAR/TANK YUKU DAGILIMI (t/m)";
   DrawDistributionGraph(screens, result.stationX, result.stationQ, caption);
 
   screens.AskText("PROGRAM CALISMASI TAMAMLANDI.SONUCLAR  '" + PathUtf8(paths.result) +
@@ -84,36 +65,6 @@ std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPath
   if (file.stream.fail())
     throw Error("SONUC DOSYASI '" + PathUtf8(paths.result) + "' KAPATILAMADI");
   return result;
-}
-
-std::string CurrentFailure(bool withNotes) {
-  try {
-    throw;
-  } catch (const Error& e) {
-    std::string message = e.what();
-    if (withNotes) {
-      for (const Finding& note : e.notes()) {
-        message += "\nOLASI NEDEN: SATIR " + std::to_string(note.line) + ": " + note.message;
-      }
-    }
-    return message;
-  } catch (const std::bad_alloc&) {
-    return "BELLEK YETERSIZ";
-  } catch (const std::exception& e) {
-    return std::string("BEKLENMEYEN HATA: ") + e.what();
-  } catch (...) {
-    return "BEKLENMEYEN HATA";
-  }
-}
-
-std::vector<Finding> CurrentNotes() {
-  try {
-    throw;
-  } catch (const Error& e) {
-    return e.notes();
-  } catch (...) {
-    return {};
-  }
 }
 
 int RunProgram(Screens& screens, const std::filesystem::path& target) {

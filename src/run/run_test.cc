@@ -98,7 +98,7 @@ TEST(RunLoadDistribution, FindingsGoToTheScreensNotIntoTheResult) {
       MakeTask(0, 100, 11, {{0, 50, 500, "AMBAR 1", 0}, {76, 58, 500, "AMBAR 3", 0}});
   WriteBytes("Tarvelonda.TSK", FormText(0, 100, 11, reversed.loads));
   RecordingScreens screens({"H", "H", "", ""});
-  RunReport report;
+  Evaluation report;
   ASSERT_TRUE(RunLoadDistribution(screens, PathsFor({}), &report));
   ASSERT_EQ(screens.findings.size(), 1u);
   EXPECT_EQ(screens.findings[0].line, 39);
@@ -109,7 +109,8 @@ TEST(RunLoadDistribution, FindingsGoToTheScreensNotIntoTheResult) {
   EXPECT_EQ(screens.described[0], 1000);
   EXPECT_EQ(screens.described[2], 46);
   EXPECT_EQ(report.findings.size(), 2u);
-  EXPECT_EQ(report.loadsCentre, 46);
+  EXPECT_EQ(report.figures.loadsCentre, 46);
+  EXPECT_EQ(report.figures.warnings, 2u);
 
   // The result file is the report of the calculation, warnings or not.
   const TaskData task = ReadTaskFile("Tarvelonda.TSK");

@@ -27,39 +27,53 @@ TextFace Face(const std::string& family, double points) {
 
 // Ticks at round numbers of the user scale, with their numbers and units
 // outside the drawing, and a light grid behind it.
-void PaintAxes(Canvas& canvas, const UserScale& scale, const PictureText& text, const Box& area,
-               double pixelScale) {
-  const TextFace face = Face("", kFooterPoints);
-  const TextMeasures m = canvas.Measures(face);
+void PaintScaleAxes(Canvas& canvas, const UserScale& scale, const PictureText& text,
+                    const Box& area, double pixelScale) {
   const Ticks xs =
       NiceTicks(std::min(scale.left, scale.right), std::max(scale.left, scale.right), 10);
   const Ticks ys =
       NiceTicks(std::min(scale.bottom, scale.top), std::max(scale.bottom, scale.top), 6);
+  std::vector<AxisTick> xTicks, yTicks;
   double px = 0, py = 0;
   for (double v : xs.values) {
-    if (!MapToBox(scale, v, scale.bottom, area, px, py)) continue;
-    canvas.Line(px, area.top, px, area.bottom(), kGrid, pixelScale);
-    canvas.Line(px, area.bottom(), px, area.bottom() + 4 * pixelScale, kInk, pixelScale);
-    const std::string label = TickLabel(v, xs.decimals);
-    canvas.Text(px - canvas.TextWidth(label, face) / 2, area.bottom() + 5 * pixelScale + m.ascent,
-                label, face, kInk);
+    if (MapToBox(scale, v, scale.bottom, area, px, py)) {
+      xTicks.push_back({px, TickLabel(v, xs.decimals)});
+    }
   }
   for (double v : ys.values) {
-    if (!MapToBox(scale, scale.left, v, area, px, py)) continue;
-    canvas.Line(area.left, py, area.right(), py, kGrid, pixelScale);
-    canvas.Line(area.left - 4 * pixelScale, py, area.left, py, kInk, pixelScale);
-    const std::string label = TickLabel(v, ys.decimals);
-    canvas.Text(area.left - 6 * pixelScale - canvas.TextWidth(label, face),
-                py + (m.ascent - m.descent) / 2, label, face, kInk);
+    if (MapToBox(scale, scale.left, v, area, px, py)) {
+      yTicks.push_back({py, TickLabel(v, ys.decimals)});
+    }
   }
-  const std::string xUnit = DisplayText(text.xUnit), yUnit = DisplayText(text.yUnit);
-  canvas.Text(area.left + area.width / 2 - canvas.TextWidth(xUnit, face) / 2,
-              area.bottom() + 6 * pixelScale + m.lineSpacing + m.ascent, xUnit, face, kInk);
-  canvas.Text(area.left - canvas.TextWidth(yUnit, face) / 2, area.top - m.descent - 2 * pixelScale,
-              yUnit, face, kInk);
+  PaintAxes(canvas, area, xTicks, yTicks, DisplayText(text.xUnit), DisplayText(text.yUnit),
+            {Face("", kFooterPoints), kInk, kGrid, 2}, pixelScale);
 }
 
 }  // namespace
+
+void PaintAxes(Canvas& canvas, const Box& area, const std::vector<AxisTick>& xTicks,
+               const std::vector<AxisTick>& yTicks, const std::string& xTitle,
+               const std::string& yTitle, const AxesLook& look, double pixelScale) {
+  const TextMeasures m = canvas.Measures(look.face);
+  for (const AxisTick& tick : xTicks) {
+    canvas.Line(tick.at, area.top, tick.at, area.bottom(), look.grid, pixelScale);
+    canvas.Line(tick.at, area.bottom(), tick.at, area.bottom() + 4 * pixelScale, look.ink,
+                pixelScale);
+    canvas.Text(tick.at - canvas.TextWidth(tick.label, look.face) / 2,
+                area.bottom() + 5 * pixelScale + m.ascent, tick.label, look.face, look.ink);
+  }
+  for (const AxisTick& tick : yTicks) {
+    canvas.Line(area.left, tick.at, area.right(), tick.at, look.grid, pixelScale);
+    canvas.Line(area.left - 4 * pixelScale, tick.at, area.left, tick.at, look.ink, pixelScale);
+    canvas.Text(area.left - 6 * pixelScale - canvas.TextWidth(tick.label, look.face),
+                tick.at + (m.ascent - m.descent) / 2, tick.label, look.face, look.ink);
+  }
+  canvas.Text(area.left + area.width / 2 - canvas.TextWidth(xTitle, look.face) / 2,
+              area.bottom() + 6 * pixelScale + m.lineSpacing + m.ascent, xTitle, look.face,
+              look.ink);
+  canvas.Text(area.left - canvas.TextWidth(yTitle, look.face) / 2,
+              area.top - m.descent - look.yTitleGap * pixelScale, yTitle, look.face, look.ink);
+}
 
 Rgb PaletteRgb(int index) {
   static const Rgb kPalette[16] = {
@@ -196,7 +210,9 @@ void PaintPicture(Canvas& canvas, const Drawing& drawing, const PictureText& tex
   }
   canvas.Text(layout.left, layout.footerBaseline, DisplayText(text.footer), Face("", kFooterPoints),
               kBlack);
-  if (!text.xUnit.empty()) PaintAxes(canvas, drawing.scale(), text, layout.drawing, pixelScale);
+  if (!text.xUnit.empty()) {
+    PaintScaleAxes(canvas, drawing.scale(), text, layout.drawing, pixelScale);
+  }
   const Box& d = layout.drawing;
   for (const auto& [x1, y1, x2, y2] :
        {std::array<double, 4>{d.left, d.top, d.right(), d.top},

@@ -82,6 +82,28 @@ void PaintDrawing(Canvas& canvas, const Drawing& drawing, const Box& area, doubl
 std::vector<std::string> WrapText(Canvas& canvas, const std::string& utf8, const TextFace& face,
                                   double width);
 
+// A tick of an axis: where it stands along the axis, in the canvas's
+// units, and its number.
+struct AxisTick {
+  double at = 0;
+  std::string label;
+};
+// How ticked axes look: the face of their numbers and titles, their ink,
+// the grid's colour, and the y title's distance above the area in screen
+// pixels.
+struct AxesLook {
+  TextFace face;
+  Rgb ink, grid;
+  double yTitleGap = 2;
+};
+// Ticked axes around `area`: a light grid through it at the ticks, tick
+// marks with their numbers outside it, the x title centred below the
+// numbers and the y title above the y axis. The one look of axes for
+// pictures and the comparison.
+void PaintAxes(Canvas& canvas, const Box& area, const std::vector<AxisTick>& xTicks,
+               const std::vector<AxisTick>& yTicks, const std::string& xTitle,
+               const std::string& yTitle, const AxesLook& look, double pixelScale);
+
 // Where the parts of a saved picture stand on its page.
 struct PictureLayout {
   Box drawing;

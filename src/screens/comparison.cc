@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <tuple>
 
+#include "base/figures.h"
 #include "base/format.h"
 #include "base/path_text.h"
 #include "screens/display_text.h"
@@ -71,11 +73,7 @@ std::optional<double> Interpolate(const std::vector<double>& x, const std::vecto
   return q.back();
 }
 
-std::pair<double, double> Highest(const Condition& c) {
-  if (c.q.empty()) return {0, 0};
-  const auto high = std::max_element(c.q.begin(), c.q.end());
-  return {*high, c.x[static_cast<size_t>(high - c.q.begin())]};
-}
+std::pair<double, double> Highest(const Condition& c) { return HighestIntensity(c.x, c.q); }
 
 namespace {
 
@@ -83,6 +81,21 @@ namespace {
 constexpr size_t kFirstNumberColumn = 2;
 
 std::string FileName(const std::string& path) { return PathUtf8(PathFromUtf8(path).filename()); }
+
+// The figures of a condition that calculated, as the table of columns
+// reads them.
+TaskFigures FiguresOf(const Condition& c) {
+  TaskFigures f;
+  f.title = c.title;
+  f.calculated = true;
+  f.total = c.total;
+  f.curveCentre = c.curveCentre;
+  f.loadsCentre = c.loadsCentre;
+  std::tie(f.highest, f.highestAt) = Highest(c);
+  f.stations = c.x.size();
+  f.warnings = c.warnings;
+  return f;
+}
 
 }  // namespace
 
@@ -97,20 +110,19 @@ std::string CompareReadout(const std::vector<Condition>& conditions, double at) 
 }
 
 std::vector<std::vector<std::string>> ConditionTable(const std::vector<Condition>& conditions) {
-  std::vector<std::vector<std::string>> table = {
-      {"DOSYA", "BASLIK", "TOPLAM YUK (t)", "EGRININ AG. MERKEZI (m)", "YUKLERIN AG. MERKEZI (m)",
-       "EN BUYUK YUK (t/m)", "YERI (m)", "KESIT SAYISI", "UYARI"}};
+  const std::vector<FigureColumn> columns = TableColumns();
+  std::vector<std::vector<std::string>> table = {{"DOSYA", "BASLIK"}};
+  for (const FigureColumn& column : columns) table[0].emplace_back(column.tableName);
   for (const Condition& c : conditions) {
     if (!c.failure.empty()) {
       table.push_back({FileName(c.path), "HATA: " + DisplayText(c.failure)});
       continue;
     }
-    const auto [high, where] = Highest(c);
-    table.push_back({FileName(c.path), DisplayText(c.title), FormatPlain(c.total, 2),
-                     FormatPlain(c.curveCentre, 3),
-                     std::isfinite(c.loadsCentre) ? FormatPlain(c.loadsCentre, 3) : "-",
-                     FormatPlain(high, 2), FormatPlain(where, 3), std::to_string(c.x.size()),
-                     std::to_string(c.warnings)});
+    const TaskFigures figures = FiguresOf(c);
+    table.push_back({FileName(c.path), DisplayText(c.title)});
+    for (const FigureColumn& column : columns) {
+      table.back().push_back(FigureText(column, figures));
+    }
   }
   return table;
 }

@@ -112,27 +112,21 @@ void PaintTable(Canvas& canvas, const std::vector<Condition>& conditions, const 
 }
 
 // The grid, the ticks and their numbers, the frame and the axes' titles.
-void PaintAxes(Canvas& canvas, const ComparisonLayout& layout, double pixelScale) {
+void PaintComparisonAxes(Canvas& canvas, const ComparisonLayout& layout, double pixelScale) {
   const Box& plot = layout.plot;
   const TextMeasures m = canvas.Measures(kTextFace);
-  const Rgb grid{225, 225, 225};
+  std::vector<AxisTick> xTicks, qTicks;
   double px = 0, py = 0;
   for (double v : layout.xTicks.values) {
     ComparisonPoint(layout, v, 0, px, py);
-    canvas.Line(px, plot.top, px, plot.bottom(), grid, pixelScale);
-    canvas.Line(px, plot.bottom(), px, plot.bottom() + 4 * pixelScale, kBlack, pixelScale);
-    const std::string label = TickLabel(v, layout.xTicks.decimals);
-    canvas.Text(px - canvas.TextWidth(label, kTextFace) / 2,
-                plot.bottom() + 5 * pixelScale + m.ascent, label, kTextFace, kBlack);
+    xTicks.push_back({px, TickLabel(v, layout.xTicks.decimals)});
   }
   for (double v : layout.qTicks.values) {
     ComparisonPoint(layout, layout.scale.xLow, v, px, py);
-    canvas.Line(plot.left, py, plot.right(), py, grid, pixelScale);
-    canvas.Line(plot.left - 4 * pixelScale, py, plot.left, py, kBlack, pixelScale);
-    const std::string label = TickLabel(v, layout.qTicks.decimals);
-    canvas.Text(plot.left - 6 * pixelScale - canvas.TextWidth(label, kTextFace),
-                py + m.ascent / 2 - m.descent / 2, label, kTextFace, kBlack);
+    qTicks.push_back({py, TickLabel(v, layout.qTicks.decimals)});
   }
+  PaintAxes(canvas, plot, xTicks, qTicks, "X (m, AP'DEN)", "Q (t/m)",
+            {kTextFace, kBlack, {225, 225, 225}, 3}, pixelScale);
   const double corners[5][2] = {{plot.left, plot.top},
                                 {plot.right(), plot.top},
                                 {plot.right(), plot.bottom()},
@@ -142,11 +136,6 @@ void PaintAxes(Canvas& canvas, const ComparisonLayout& layout, double pixelScale
     canvas.Line(corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1], kBlack,
                 pixelScale);
   }
-  canvas.Text(plot.left - canvas.TextWidth("Q (t/m)", kTextFace) / 2,
-              plot.top - m.descent - 3 * pixelScale, "Q (t/m)", kTextFace, kBlack);
-  const std::string xTitle = "X (m, AP'DEN)";
-  canvas.Text(plot.left + plot.width / 2 - canvas.TextWidth(xTitle, kTextFace) / 2,
-              plot.bottom() + 6 * pixelScale + m.lineSpacing + m.ascent, xTitle, kTextFace, kBlack);
   // The axis q = 0 and AP, where they fall inside.
   if (layout.scale.qLow < 0) {
     ComparisonPoint(layout, 0, 0, px, py);
@@ -242,7 +231,7 @@ void PaintComparison(Canvas& canvas, const std::vector<Condition>& conditions, c
   const ComparisonLayout layout = LayOutComparison(canvas, conditions, page, pixelScale, withTable);
   canvas.Text(layout.titleX, layout.titleBaseline, ComparisonTitle(conditions), kTitleFace, kBlack);
   Legend(canvas, true, conditions, layout.legend, pixelScale);
-  PaintAxes(canvas, layout, pixelScale);
+  PaintComparisonAxes(canvas, layout, pixelScale);
   // The curves, cut to the plot.
   const Box clip{layout.plot.left - pixelScale, layout.plot.top - pixelScale,
                  layout.plot.width + 2 * pixelScale, layout.plot.height + 2 * pixelScale};

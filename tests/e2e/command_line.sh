@@ -222,6 +222,18 @@ grep -q "1 KOSUL AYNI OLCEKTE, 1 GOREV HESAPLANAMADI" kosul-bozuk/karsilastirma.
   fail "--compare: the failed task is not in the picture"
 grep -q "^$out/kosul-bozuk/varis.tsk,,,,\"\?GOREV DOSYASI .*SATIR 24: " kosul-bozuk/karsilastirma.csv ||
   fail "--compare: the failed task is not in the data: $(grep varis kosul-bozuk/karsilastirma.csv)"
+# When every task fails there is nothing to compare: status 1, each
+# failure on standard error, no file written.
+mkdir -p kosul-hepsi
+sed '24s/.*/0,ABC,5/' kosul/kalkis.tsk >kosul-hepsi/kalkis.tsk
+cp kosul-bozuk/varis.tsk kosul-hepsi/
+for format in svg csv; do
+  bare compareall.out compareall.err --compare kosul-hepsi --out "kosul-hepsi/karsilastirma.$format"
+  [[ $rc == 1 ]] || fail "--compare with every task failing, $format: exit status $rc"
+  [[ $(grep -c "^HATA: .*kosul-hepsi/.*SATIR 24: " compareall.err) == 2 ]] ||
+    fail "--compare with every task failing, $format: '$(cat compareall.err)'"
+  [[ -e kosul-hepsi/karsilastirma.$format ]] && fail "--compare with every task failing: $format written"
+done
 bare batchcsv.out batchcsv.err --batch --csv --summary ozet.csv kosul
 [[ $rc == 0 ]] || fail "--csv --summary: exit status $rc: $(cat batchcsv.err)"
 [[ $(grep -c . kosul/kalkis.csv) == 42 ]] || fail "--csv: kalkis.csv has $(grep -c . kosul/kalkis.csv) lines"

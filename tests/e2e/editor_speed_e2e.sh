@@ -14,8 +14,7 @@ out=$(realpath "$out")
 
 # shellcheck source=tests/e2e/xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
-openbox --sm-disable >"$out/openbox.log" 2>&1 &
-sleep 1
+start_window_manager || exit 1
 
 # A task of $2 loads in the file $1, each spanning the whole range.
 write_task() {

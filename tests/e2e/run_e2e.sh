@@ -192,9 +192,7 @@ grep -q "EKRAN ACILAMADI" "$dir/stderr2" || fail "unreachable display: no messag
 # window by hand ends the run there, with status 1 and the result file as
 # far as it was written.
 if command -v openbox >/dev/null; then
-  openbox --sm-disable >"$out/openbox.log" 2>&1 &
-  wm_pid=$!
-  sleep 1
+  start_window_manager || fail "no window manager"
   dir=$out/wm
   mkdir -p "$dir"
   cp "$source_dir/examples/Tarvelonda.TSK" "$dir/"

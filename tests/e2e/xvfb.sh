@@ -1,15 +1,20 @@
 # Helpers for driving the program under its own Xvfb, as a person would:
 # sourced by the end-to-end scripts after they set `program` and `out`.
 
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool xprop import; do
   if ! command -v "$tool" >/dev/null; then
     echo "missing $tool (scripts/test installs it)"
     exit 1
   fi
 done
 
+# The screen's size, stated once: the display's, and the bounds that the
+# checks keep the windows in.
+screen_width=1280
+screen_height=1024
+
 # A display of our own, on a free number chosen by the server.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [[ -s $out/display ]] && break
@@ -35,6 +40,21 @@ failures=0
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
+}
+
+# Starts openbox as the window manager, as on a desktop, and waits until
+# it manages the display: it then names its check window on the root
+# window. Sets wm_pid.
+start_window_manager() {
+  openbox --sm-disable >"$out/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "the window manager did not start: $(cat "$out/openbox.log")"
+  return 1
 }
 
 # Waits for a visible window whose title matches the pattern; prints its id.

@@ -38,8 +38,7 @@ trap 'cleanup; wineserver -k 2>/dev/null' EXIT
 # seconds for every window it hides, and no window has a title bar.
 command -v tesseract >/dev/null || { echo "missing tesseract (scripts/test installs it)"; exit 1; }
 command -v openbox >/dev/null || { echo "missing openbox (scripts/test installs it)"; exit 1; }
-openbox --sm-disable >"$out/openbox.log" 2>&1 &
-sleep 1
+start_window_manager || exit 1
 
 # Wine gives the keys to the window Windows thinks active, which a bare X
 # input focus does not change: prompts are made active through the window
@@ -203,7 +202,7 @@ if form1=$(wait_window '^Form1$') && prompt=$(wait_window '^AGIRLIK BILGILER$');
   awk -v w="$width" -v v="${form1_width_96:-0}" 'BEGIN { exit !(v > 0 && w / v > 1.47 && w / v < 1.53) }' ||
     fail "144 dpi: Form1 is $width pixels wide, at 96 dpi ${form1_width_96:-?}"
   eval "$(xdotool getwindowgeometry --shell "$prompt")"
-  ((X >= 0 && Y >= 0 && X + WIDTH <= 1280 && Y + HEIGHT <= 1024)) ||
+  ((X >= 0 && Y >= 0 && X + WIDTH <= screen_width && Y + HEIGHT <= screen_height)) ||
     fail "144 dpi: the prompt at $X,$Y (${WIDTH}x$HEIGHT) leaves the screen"
 else
   fail "144 dpi: no windows"

@@ -1,4 +1,4 @@
-#include "editor/load_table.h"
+#include "editor/editor_window_table.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qt/qt_screens.h"
 #include "run/task_form.h"
-#include "screens/qt_screens.h"
 
 namespace tarvelonda {
 

@@ -1,5 +1,5 @@
 // The real windows and dialog, on Qt's offscreen platform.
-#include "screens/qt_screens.h"
+#include "qt/qt_screens.h"
 
 #include <gtest/gtest.h>
 

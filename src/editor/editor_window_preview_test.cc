@@ -1,5 +1,5 @@
 // The editor's preview painted off the screen, on Qt's offscreen platform.
-#include "editor/preview.h"
+#include "editor/editor_window_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "screens/qt_screens.h"
+#include "qt/qt_screens.h"
 
 namespace tarvelonda {
 namespace {

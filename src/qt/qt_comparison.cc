@@ -1,19 +1,11 @@
 // The comparison painted with Qt, on the window, images, SVG and PDF
 // files and printers, and its window.
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QFileDialog>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -21,13 +13,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "base/error.h"
-#include "base/format.h"
-#include "base/output_file.h"
-#include "base/path_text.h"
+#include "qt/qt_screens.h"
 #include "screens/canvas.h"
-#include "screens/picture_formats.h"
-#include "screens/qt_screens.h"
 
 namespace tarvelonda {
 
@@ -57,12 +44,6 @@ class ComparisonCanvas : public QWidget {
     setMouseTracking(true);
     setMinimumSize(480, 320);
   }
-  // The condition coordinates of a point of the widget, on the plot as
-  // last painted.
-  double XAt(QPointF pixel) const {
-    return layout_.scale.xLow + (pixel.x() - layout_.plot.left) / layout_.plot.width *
-                                    (layout_.scale.xHigh - layout_.scale.xLow);
-  }
   const ComparisonLayout& layout() const { return layout_; }
 
  protected:
@@ -74,6 +55,7 @@ class ComparisonCanvas : public QWidget {
     PaintComparison(*canvas, owner_->conditions(), page, 1, false);
   }
   void mouseMoveEvent(QMouseEvent* event) override { owner_->PointerAt(event->position()); }
+  // Off the plot nothing is read.
   void leaveEvent(QEvent*) override { owner_->PointerAt({-1e9, -1e9}); }
 
  private:
@@ -201,59 +183,21 @@ QPointF ComparisonWindow::PlotPoint(double x, double q) const {
 }
 
 void ComparisonWindow::PointerAt(QPointF pixel) {
-  const double x = canvas_->XAt(pixel);
-  const CompareScale s = ScaleFor(conditions_);
-  if (pixel.x() < -1e8 || !(x >= s.xLow && x <= s.xHigh)) {
-    readout_->clear();
-    return;
-  }
-  readout_->setText(ScreenText(CompareReadout(conditions_, x)).replace('\n', "   "));
+  readout_->setText(
+      QString::fromStdString(ComparisonPointerText(canvas_->layout(), conditions_, pixel.x())));
 }
 
 void ComparisonWindow::SavePictureAs() {
-  QFileDialog dialog(this, "RESMI KAYDET");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  QStringList filters;
-  for (const PictureFormat& f : kPictureFormats)
-    filters << QString("%1 (*.%2)").arg(f.description, f.name);
-  dialog.setNameFilter(filters.join(";;"));
-  dialog.setDefaultSuffix(kPictureFormats[0].name);
-  dialog.selectFile("karsilastirma.png");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  try {
-    const std::filesystem::path chosen = FilePath(dialog.selectedFiles().front());
-    for (const Condition& c : conditions_)
-      RefuseOverwritingTask(chosen, PathFromUtf8(c.path), "RESIM");
-    SaveComparison(conditions_, chosen);
-  } catch (const Error& e) {
-    QMessageBox box(QMessageBox::Warning, "TARVELONDA", ScreenText(e.what()), QMessageBox::Ok,
-                    this);
-    box.exec();
-  }
+  RunPageCommand(pages_, ComparisonCommands(conditions_, dialect_), PageCommand::kSave);
 }
 
 void ComparisonWindow::CopyPicture() {
   // The picture, and the table as tab-separated text for spreadsheets.
-  auto* data = new QMimeData;
-  data->setImageData(ComparisonImage(conditions_));
-  data->setText(QString::fromStdString(TableText(ConditionTable(conditions_), dialect_)));
-  QGuiApplication::clipboard()->setMimeData(data);
+  RunPageCommand(pages_, ComparisonCommands(conditions_, dialect_), PageCommand::kCopy);
 }
 
 void ComparisonWindow::PrintPicture() {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageOrientation(QPageLayout::Landscape);
-  printer.setDocName("karsilastirma");
-  QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle("YAZDIR");
-  if (dialog.exec() != QDialog::Accepted) return;
-  try {
-    PrintPage(ComparisonPage(conditions_), printer);
-  } catch (const Error& e) {
-    QMessageBox box(QMessageBox::Warning, "TARVELONDA", ScreenText(e.what()), QMessageBox::Ok,
-                    this);
-    box.exec();
-  }
+  RunPageCommand(pages_, ComparisonCommands(conditions_, dialect_), PageCommand::kPrint);
 }
 
 }  // namespace tarvelonda

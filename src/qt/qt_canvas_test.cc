@@ -15,9 +15,9 @@
 
 #include "base/error.h"
 #include "pdf_page.h"
+#include "qt/qt_screens.h"
 #include "screens/graph.h"
 #include "screens/picture_screens.h"
-#include "screens/qt_screens.h"
 
 namespace tarvelonda {
 namespace {

@@ -1,3 +1,5 @@
+#include "qt/qt_canvas.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -16,7 +18,6 @@
 #include "screens/comparison.h"
 #include "screens/display_text.h"
 #include "screens/picture_formats.h"
-#include "screens/qt_screens.h"
 
 namespace tarvelonda {
 

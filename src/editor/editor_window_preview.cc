@@ -1,4 +1,4 @@
-#include "editor/preview.h"
+#include "editor/editor_window_preview.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -6,19 +6,18 @@
 #include <cmath>
 #include <future>
 
-#include "screens/qt_screens.h"
+#include "qt/qt_screens.h"
 #include "screens/readout.h"
+#include "screens/window_screens.h"
 
 namespace tarvelonda {
 
 namespace {
 
-const TextFace kReadoutFace{"", 9};
-
-// The readout's strip at the top, then the loads in 45% of the rest and
-// the curve below them.
-void Areas(Canvas& canvas, double width, double height, double& strip, Box& loads, Box& curve) {
-  strip = std::ceil(canvas.Measures(kReadoutFace).lineSpacing + 6);
+// The readout's strip at the top (as high whatever it reads), then the
+// loads in 45% of the rest and the curve below them.
+void Areas(Canvas& canvas, double width, double height, Box& loads, Box& curve) {
+  const double strip = StripHeight(canvas, {}, width, 1);
   const double rest = std::max(1.0, height - strip);
   loads = {0, strip, width, rest * 0.45};
   curve = {0, strip + rest * 0.45, width, rest * 0.55};
@@ -164,8 +163,7 @@ struct Part {
     font.setPointSizeF(frame.fontPoints);
     painter.setFont(font);
     canvas = GatheringCanvas(painter, image.size(), frame.ratio);
-    double strip = 0;
-    Areas(*canvas, frame.size.width(), frame.size.height(), strip, loads, curve);
+    Areas(*canvas, frame.size.width(), frame.size.height(), loads, curve);
   }
   QImage Done() {
     canvas.reset();
@@ -249,11 +247,8 @@ void PreviewWidget::paintEvent(QPaintEvent*) {
   }
   p.drawImage(QPointF(0, 0), painted_);
   const auto canvas = QtPainterCanvas(p);
-  double strip = 0;
-  Areas(*canvas, width(), height(), strip, loadsArea_, curveArea_);
-  canvas->Fill({0, 0, static_cast<double>(width()), strip}, {240, 240, 240});
-  canvas->Text(6, 3 + canvas->Measures(kReadoutFace).ascent, readout.toStdString(), kReadoutFace,
-               {0, 0, 0});
+  Areas(*canvas, width(), height(), loadsArea_, curveArea_);
+  PaintStrip(*canvas, {readout.toStdString(), {}}, width(), 1);
   p.setPen(QColor(200, 200, 200));
   p.drawLine(QPointF(0, curveArea_.top), QPointF(width(), curveArea_.top));
 }

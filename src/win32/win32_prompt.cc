@@ -1,0 +1,162 @@
+#include "win32/win32_prompt.h"
+
+#include <algorithm>
+
+namespace tarvelonda {
+
+namespace {
+
+constexpr wchar_t kPromptClass[] = L"TarvelondaPrompt";
+
+struct PromptState {
+  bool done = false;
+  bool accepted = false;
+  std::wstring answer;
+  HWND field = nullptr;
+  HWND focus = nullptr;
+};
+
+LRESULT CALLBACK PromptProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  auto* state = reinterpret_cast<PromptState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  switch (message) {
+    case WM_COMMAND:
+      if (state && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
+        state->accepted = LOWORD(w) == IDOK;
+        const int length = GetWindowTextLengthW(state->field);
+        state->answer.assign(static_cast<size_t>(length) + 1, L'\0');
+        GetWindowTextW(state->field, state->answer.data(), length + 1);
+        state->answer.resize(static_cast<size_t>(length));
+        state->done = true;
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      if (state) state->done = true;
+      return 0;
+    case WM_ACTIVATE:
+      // As a dialog does: the control that had the keys gets them back
+      // when the prompt is active again, the field at first.
+      if (state && LOWORD(w) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd, focus)) state->focus = focus;
+      } else if (state) {
+        SetFocus(state->focus ? state->focus : state->field);
+      }
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, w, l);
+}
+
+HFONT MessageFont() {
+  static HFONT font = [] {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+  }();
+  return font;
+}
+
+// The height of wrapped text in the message font at a width.
+int TextHeight(const std::wstring& text, int width) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, MessageFont());
+  RECT r{0, 0, width, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return r.bottom;
+}
+
+HWND Control(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD style, int id, int x,
+             int y, int w, int h) {
+  HWND c = CreateWindowExW(kind == std::wstring(L"EDIT") ? WS_EX_CLIENTEDGE : 0, kind, text.c_str(),
+                           WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(MessageFont()), TRUE);
+  return c;
+}
+
+bool RegisterPrompt() {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = PromptProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kPromptClass;
+    return RegisterClassExW(&wc) != 0;
+  }();
+  return registered;
+}
+
+}  // namespace
+
+std::optional<std::string> RunPrompt(const PromptText& text, int width,
+                                     const std::function<void(int, int, int&, int&)>& place,
+                                     HWND owner, HWND& open) {
+  RegisterPrompt();
+  const std::wstring wideTitle = Wide(text.title);
+  const double scale = Dpi(nullptr) / 96.0;
+  const int margin = static_cast<int>(10 * scale);
+  const int inner = width - 2 * margin - 16;
+  const bool showTitle = wideTitle.find_first_not_of(L' ') != std::wstring::npos;
+  const int titleHeight = showTitle ? std::min(TextHeight(wideTitle, inner), 6 * 20) : 0;
+  const std::wstring widePrompt = Wide(text.prompt);
+  const int promptHeight = TextHeight(widePrompt, inner);
+  const int row = static_cast<int>(24 * scale), button = static_cast<int>(80 * scale);
+
+  PromptState state;
+  HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kPromptClass,
+                                wideTitle.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, width,
+                                100, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+  int y = margin;
+  if (showTitle) {
+    Control(dialog, L"STATIC", wideTitle, SS_LEFT | SS_EDITCONTROL | SS_NOPREFIX, 10, margin, y,
+            inner, titleHeight);
+    y += titleHeight + margin / 2;
+  }
+  Control(dialog, L"STATIC", widePrompt, SS_LEFT | SS_NOPREFIX, 11, margin, y, inner, promptHeight);
+  y += promptHeight + margin / 2;
+  state.field = Control(dialog, L"EDIT", Wide(text.defaultText), WS_TABSTOP | ES_AUTOHSCROLL, 12,
+                        margin, y, inner, row);
+  y += row + margin;
+  Control(dialog, L"BUTTON", L"Tamam", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK,
+          margin + inner - 2 * button - margin / 2, y, button, row);
+  Control(dialog, L"BUTTON", L"Vazgec", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL,
+          margin + inner - button, y, button, row);
+  y += row + margin;
+  RECT frame{0, 0, width, y};
+  AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE,
+                     WS_EX_DLGMODALFRAME | WS_EX_TOPMOST);
+  const int outerHeight = frame.bottom - frame.top;
+  int x = 0, top = 0;
+  place(width, outerHeight, x, top);
+  SetWindowPos(dialog, HWND_TOPMOST, x, top, width, outerHeight, SWP_SHOWWINDOW);
+  SendMessageW(state.field, EM_SETSEL, 0, -1);
+  SetForegroundWindow(dialog);
+  SetFocus(state.field);
+
+  // The run waits here; the windows meanwhile take the pointer and their
+  // commands.
+  open = dialog;
+  MSG msg;
+  while (!state.done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (!IsDialogMessageW(dialog, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  open = nullptr;
+  DestroyWindow(dialog);
+  if (!state.accepted) return std::nullopt;
+  return Utf8Text(state.answer);
+}
+
+}  // namespace tarvelonda
