@@ -40,7 +40,7 @@ QImage PaintPreview(const LiveResult& live, const PreviewFrame& frame);
 
 // The live result of the form's bytes (EvaluateForm, with the centre
 // check) and its preview as PaintPreview paints it; the loads are painted
-// while the curve is calculated.
+// while the curve is drawn.
 struct PaintedResult {
   std::shared_ptr<const LiveResult> live;
   QImage painted;

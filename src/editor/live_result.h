@@ -35,8 +35,8 @@ struct LiveResult {
 // Reads and calculates the form's bytes. With `centreCheck`, also looks
 // for the station count that brings the curve's centre of gravity near the
 // loads' own (the slow part of a large task). `loadsDrawn`, when given, gets
-// the loads' drawing as soon as it is made, before the calculation, so that
-// the caller can paint it meanwhile.
+// the loads' drawing as soon as it is made, before the curve is drawn, so
+// that the caller can paint it meanwhile.
 LiveResult EvaluateForm(
     const std::string& bytes, bool centreCheck,
     const std::function<void(std::shared_ptr<const Drawing>)>& loadsDrawn = nullptr);
