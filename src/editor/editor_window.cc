@@ -15,14 +15,11 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUndoCommand>
@@ -36,21 +33,20 @@
 #include "base/format.h"
 #include "base/path_text.h"
 #include "check/findings.h"
+#include "editor/editor_window_preview.h"
 #include "qt/qt_screens.h"
 #include "run/batch.h"
 #include "run/run.h"
 #include "task/task_file.h"
 #include "screens/canvas.h"
 #include "screens/display_text.h"
-#include "screens/readout.h"
-#include "screens/window_screens.h"
 
 namespace tarvelonda {
 
 namespace {
 
-enum Column { kNumber, kStart, kEnd, kLength, kWeight, kIntensity, kDescription, kColumns };
 constexpr int kFieldRow = -1;  // the fields above the table, in invalid_
+const QColor kErrorColour(255, 200, 200), kWarningColour(255, 235, 180);
 enum Field { kTitleField, kStartField, kEndField, kStationField };
 
 // Texts typed in the editor go to the form as UTF-8.
@@ -58,91 +54,22 @@ std::string Bytes(const QString& text) { return text.toStdString(); }
 
 QString Number(double v) { return QString::fromStdString(FormNumber(v)); }
 
-// One change of the form, undone and redone whole.
+// One change of the form, undone and redone whole. A step shares its forms
+// with the steps before and after it.
 class FormCommand : public QUndoCommand {
  public:
-  FormCommand(EditorWindow* editor, TaskForm before, TaskForm after, const QString& text)
+  FormCommand(EditorWindow* editor, std::shared_ptr<const TaskForm> before,
+              std::shared_ptr<const TaskForm> after, const QString& text)
       : QUndoCommand(text), editor_(editor), before_(std::move(before)), after_(std::move(after)) {}
   void undo() override { editor_->SetForm(before_); }
   void redo() override { editor_->SetForm(after_); }
 
  private:
   EditorWindow* editor_;
-  TaskForm before_, after_;
+  std::shared_ptr<const TaskForm> before_, after_;
 };
 
 }  // namespace
-
-// The two windows of a run in one: the loads as the input check draws
-// them above, the corrected curve below, each painted from the drawing a
-// run makes, with the same readout under the pointer as the windows have.
-class PreviewWidget : public QWidget {
- public:
-  PreviewWidget() {
-    setMouseTracking(true);
-    setMinimumSize(320, 240);
-  }
-  void Show(const LiveResult& live) {
-    live_ = live;
-    update();
-  }
-  QString readout;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    const auto canvas = QtPainterCanvas(p);
-    const double strip = PaintStrip(*canvas, {Bytes(readout), {}}, width(), 1);
-    Areas(strip);
-    if (live_.loadsDrawing) PaintDrawing(*canvas, *live_.loadsDrawing, loadsArea_, 1);
-    if (live_.curveDrawing) {
-      PaintDrawing(*canvas, *live_.curveDrawing, curveArea_, 1);
-    } else {
-      // Where the curve would be: why there is none.
-      p.setPen(QColor(192, 0, 0));
-      p.drawText(QRectF(curveArea_.left + 10, curveArea_.top + 10, curveArea_.width - 20,
-                        curveArea_.height - 20),
-                 Qt::AlignCenter | Qt::TextWordWrap,
-                 ScreenText(live_.failure.empty() ? "HESAP YOK" : live_.failure));
-    }
-    p.setPen(QColor(200, 200, 200));
-    p.drawLine(QPointF(0, curveArea_.top), QPointF(width(), curveArea_.top));
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    readout = PointerReadout(e->position().x(), e->position().y());
-    update();
-  }
-  void leaveEvent(QEvent*) override {
-    readout.clear();
-    update();
-  }
-
- private:
-  void Areas(double strip) {
-    const double rest = std::max(1.0, height() - strip);
-    loadsArea_ = {0, strip, double(width()), rest * 0.45};
-    curveArea_ = {0, strip + rest * 0.45, double(width()), rest * 0.55};
-  }
-  QString PointerReadout(double px, double py) const {
-    const bool inLoads = py < curveArea_.top;
-    const Box& area = inLoads ? loadsArea_ : curveArea_;
-    const auto& drawing = inLoads ? live_.loadsDrawing : live_.curveDrawing;
-    if (!drawing) return {};
-    static const std::vector<double> none;
-    const bool curve = !inLoads && live_.result;
-    int j = -1;
-    std::string text =
-        PointerReading(drawing->scale(), px - area.left, py - area.top, area.width, area.height,
-                       curve ? live_.result->stationX : none, curve ? live_.result->stationQ : none,
-                       inLoads ? live_.task.loads : std::vector<LoadItem>{}, j);
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return ScreenText(text);
-  }
-
-  LiveResult live_;
-  Box loadsArea_, curveArea_;
-};
 
 bool ParseEditorNumber(const std::string& text, double& value) {
   std::string t = text;
@@ -255,7 +182,7 @@ EditorWindow::EditorWindow(const std::filesystem::path& path) : path_(WholePath(
   UpdateTitle();
   resize(1200, 720);
   // The table is where the work is: the keys go there first.
-  table_->setCurrentCell(0, kStart);
+  SetCurrentCell(0, kStart);
   table_->setFocus();
 }
 
@@ -278,33 +205,33 @@ void EditorWindow::BuildWidgets() {
   for (QLineEdit* f : {title_, start_, end_, stations_}) {
     connect(f, &QLineEdit::editingFinished, this, [this, f] { FieldEdited(f); });
   }
-  table_ = new QTableWidget(0, kColumns);
-  table_->setHorizontalHeaderLabels({"NO", "BASLANGIC (m)", "BITIS (m)", "UZUNLUK (m)",
-                                     "AGIRLIK (t)", "YOGUNLUK (t/m)", "ACIKLAMA"});
-  for (int c = 0; c < kDescription; ++c) {
-    table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-  }
-  table_->horizontalHeader()->setSectionResizeMode(kDescription, QHeaderView::Stretch);
+  table_ = new QTableView;
+  model_ =
+      new LoadTableModel(form_.task.loads, invalid_,
+                         [this](int r, int c, const QString& text) { CellEdited(r, c, text); });
+  model_->setParent(this);
+  table_->setModel(model_);
+  SizeLoadColumns(*table_);
   table_->verticalHeader()->hide();
   table_->setSelectionBehavior(QAbstractItemView::SelectItems);
-  connect(table_, &QTableWidget::cellChanged, this, [this](int r, int c) { CellEdited(r, c); });
   findings_ = new QListWidget;
   connect(findings_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     const int row = item->data(Qt::UserRole).toInt();
     const int column = item->data(Qt::UserRole + 1).toInt();
     if (row >= 0) {
-      table_->setCurrentCell(row, column);
+      SetCurrentCell(row, column);
       table_->setFocus();
     } else if (column == kTitleField) {
       title_->setFocus();
     } else {
-      (column == kStationField ? stations_ : column == kEndField ? end_ : start_)->setFocus();
+      FieldOf(column)->setFocus();
     }
   });
   connect(findings_, &QListWidget::itemClicked, findings_, &QListWidget::itemActivated);
   summary_ = new QLabel;
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   preview_ = new PreviewWidget;
+  preview_->setObjectName("preview");  // found by the benchmark
   auto* right = new QSplitter(Qt::Vertical);
   right->addWidget(preview_);
   right->addWidget(summary_);
@@ -316,6 +243,10 @@ void EditorWindow::BuildWidgets() {
   split->setStretchFactor(1, 2);
   split->setSizes({680, 420});
   findings_->setWordWrap(true);
+  // A task can have thousands of findings, and a word-wrapped list lays
+  // out every item when one changes: in batches, so that typing goes on.
+  findings_->setLayoutMode(QListView::Batched);
+  findings_->setBatchSize(50);
   summary_->setWordWrap(true);
   auto* layout = new QVBoxLayout(central);
   layout->addLayout(fields);
@@ -368,22 +299,34 @@ void EditorWindow::UpdateTitle() {
 }
 
 void EditorWindow::SetForm(const TaskForm& form) {
-  form_ = form;
+  SetForm(std::make_shared<const TaskForm>(form));
+}
+
+void EditorWindow::SetForm(std::shared_ptr<const TaskForm> form) {
+  // The table is told only what differs from the form it showed.
+  const std::vector<LoadItem> before = std::move(form_.task.loads);
+  const auto typed = std::move(invalid_);
+  form_ = *form;
+  kept_ = std::move(form);
   invalid_.clear();
+  model_->LoadsChanged(before);
+  for (const auto& [cell, text] : typed) model_->CellChanged(cell.first, cell.second);
   Refresh();
 }
 
 void EditorWindow::Apply(const QString& what, const std::function<void(TaskForm&)>& edit) {
-  TaskForm after = form_;
+  auto after = std::make_shared<TaskForm>(form_);
   try {
-    edit(after);
+    edit(*after);
   } catch (const Error& e) {
     statusBar()->showMessage(ScreenText(e.what()), 8000);
     Refresh();
     return;
   }
-  if (FormBytes(after) == FormBytes(form_)) return;
-  undo_.push(new FormCommand(this, form_, std::move(after), what));
+  if (after->lines == form_.lines) return;
+  // The form as it stands is the last step's, unless it was set otherwise.
+  if (!kept_ || kept_->lines != form_.lines) kept_ = std::make_shared<const TaskForm>(form_);
+  undo_.push(new FormCommand(this, kept_, std::move(after), what));
 }
 
 void EditorWindow::Refresh() {
@@ -399,41 +342,13 @@ void EditorWindow::Refresh() {
                                 : stations_)
         ->setText(text);
   }
-  FillTable();
   filling_ = false;
   Mark();
   Evaluate();
 }
 
-void EditorWindow::FillTable() {
-  const auto& loads = form_.task.loads;
-  table_->setRowCount(static_cast<int>(loads.size()));
-  for (int i = 0; i < static_cast<int>(loads.size()); ++i) {
-    const LoadItem& l = loads[static_cast<size_t>(i)];
-    const double length = l.end - l.start;
-    const QString texts[kColumns] = {
-        QString::number(i + 1),
-        Number(l.start),
-        Number(l.end),
-        QString::number(length, 'f', 3),
-        Number(l.weight),
-        length != 0 ? QString::number(l.weight / std::fabs(length), 'f', 3) : QString("-"),
-        ScreenText(l.description)};
-    for (int c = 0; c < kColumns; ++c) {
-      auto* item = new QTableWidgetItem(texts[c]);
-      if (c == kNumber || c == kLength || c == kIntensity) {
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        item->setForeground(QColor(90, 90, 90));
-      }
-      if (auto found = invalid_.find({i, c}); found != invalid_.end()) item->setText(found->second);
-      table_->setItem(i, c, item);
-    }
-  }
-}
-
-void EditorWindow::CellEdited(int row, int column) {
-  if (filling_ || row < 0 || row >= static_cast<int>(form_.task.loads.size())) return;
-  const QString text = table_->item(row, column)->text();
+void EditorWindow::CellEdited(int row, int column, const QString& text) {
+  if (row < 0 || row >= static_cast<int>(form_.task.loads.size())) return;
   LoadItem load = form_.task.loads[static_cast<size_t>(row)];
   bool wasInvalid = false;
   if (column == kDescription) {
@@ -442,12 +357,14 @@ void EditorWindow::CellEdited(int row, int column) {
     double value = 0;
     if (!ParseEditorNumber(Bytes(text), value)) {
       invalid_[{row, column}] = text;
+      model_->CellChanged(row, column);
       Mark();
       return;
     }
     wasInvalid = invalid_.erase({row, column}) > 0;
     (column == kStart ? load.start : column == kEnd ? load.end : load.weight) = value;
   }
+  if (wasInvalid) model_->CellChanged(row, column);
   const int done = undo_.index();
   Apply("HUCRE", [&](TaskForm& f) { SetLoad(f, static_cast<size_t>(row), load); });
   // A cell that reads again but changes nothing: its row's figures and
@@ -490,48 +407,32 @@ void EditorWindow::FieldEdited(QLineEdit* field) {
   Mark();
 }
 
-void EditorWindow::ClearMarks() {
-  for (QLineEdit* f : {title_, start_, end_, stations_}) {
-    f->setStyleSheet({});
-    f->setToolTip({});
-  }
-  for (int r = 0; r < table_->rowCount(); ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      if (QTableWidgetItem* item = table_->item(r, c)) {
-        item->setBackground(QBrush());
-        item->setToolTip({});
-      }
-    }
-  }
+QLineEdit* EditorWindow::FieldOf(int which) const {
+  return which == kTitleField   ? title_
+         : which == kStartField ? start_
+         : which == kEndField   ? end_
+                                : stations_;
 }
 
 void EditorWindow::Mark() {
-  // Clear, then mark from the live result and the texts that do not read;
-  // marking is no edit.
-  const QSignalBlocker quiet(table_);
-  ClearMarks();
+  // From the live result, the texts that do not read and the lines the
+  // reader misreads; marking is no edit. The marks are gathered first, and
+  // only those that differ from the ones shown are shown anew.
   ShowFigures();
-  findings_->clear();
+  std::map<TableCell, CellMark> cells;
+  std::map<int, CellMark> fields;
+  std::vector<Listed> listed;
   auto markCell = [&](int row, int column, const QString& why, bool error) {
-    const QColor colour = error ? QColor(255, 200, 200) : QColor(255, 235, 180);
+    const QColor colour = error ? kErrorColour : kWarningColour;
     if (row >= 0) {
-      if (QTableWidgetItem* item = table_->item(row, column)) {
-        // Every reason for a cell shows in its tooltip.
-        if (item->background().color() != QColor(255, 200, 200)) item->setBackground(colour);
-        item->setToolTip(item->toolTip().isEmpty() ? why : item->toolTip() + "\n" + why);
-      }
+      // Every reason for a cell shows in its tooltip.
+      CellMark& mark = cells[{row, column}];
+      if (mark.colour != kErrorColour) mark.colour = colour;
+      mark.why = mark.why.isEmpty() ? why : mark.why + "\n" + why;
     } else {
-      QLineEdit* f = column == kTitleField   ? title_
-                     : column == kStartField ? start_
-                     : column == kEndField   ? end_
-                                             : stations_;
-      f->setStyleSheet(QString("background: %1").arg(colour.name()));
-      f->setToolTip(why);
+      fields[column] = {colour, why};
     }
-    auto* item = new QListWidgetItem(why, findings_);
-    item->setForeground(error ? QColor(160, 0, 0) : QColor(130, 80, 0));
-    item->setData(Qt::UserRole, row);
-    item->setData(Qt::UserRole + 1, column);
+    listed.push_back({why, row, column, error});
   };
   for (const auto& [cell, text] : invalid_) {
     markCell(cell.first, cell.second,
@@ -539,8 +440,7 @@ void EditorWindow::Mark() {
                  "SAYI DEGIL: '" + text + "'",
              true);
   }
-  MarkMisreadLines(markCell);
-  if (!shown_) return;
+  MarkMisreadLines(markCell, cells);
   auto place = [&](int line, const std::vector<int>& loads, int& row, int& column) {
     row = kFieldRow;
     column = kTitleField;
@@ -557,7 +457,7 @@ void EditorWindow::Mark() {
     }
   };
   int row = 0, column = 0;
-  if (!shown_->failure.empty()) {
+  if (shown_ && !shown_->failure.empty()) {
     place(shown_->failureLine, {}, row, column);
     if (shown_->failureLine == kRangeLine) {
       // The field the reader names.
@@ -569,15 +469,44 @@ void EditorWindow::Mark() {
     markCell(row, column,
              ScreenText(LevelWord(Level::kError) + std::string(": ") + shown_->failure), true);
   }
-  for (const Finding& f : shown_->findings) {
+  static const std::vector<Finding> none;
+  for (const Finding& f : shown_ ? shown_->findings : none) {
     place(f.line, f.loads, row, column);
     for (size_t k = 1; k < f.loads.size(); ++k) {
-      if (QTableWidgetItem* item = table_->item(f.loads[k], kStart)) {
-        item->setBackground(QColor(255, 235, 180));
-      }
+      cells[{f.loads[k], kStart}].colour = kWarningColour;
     }
     markCell(row, column, ScreenText(FindingText(f)), f.level == Level::kError);
   }
+  ShowMarks(std::move(cells), fields, std::move(listed));
+}
+
+void EditorWindow::ShowMarks(std::map<TableCell, CellMark> cells,
+                             const std::map<int, CellMark>& fields, std::vector<Listed> listed) {
+  model_->SetMarks(std::move(cells));
+  for (int which : {kTitleField, kStartField, kEndField, kStationField}) {
+    const auto mark = fields.find(which);
+    const bool marked = mark != fields.end();
+    const QString sheet = marked ? "background: " + mark->second.colour.name() : QString();
+    const QString why = marked ? mark->second.why : QString();
+    // A style sheet set anew restyles the field, even when it is the same.
+    QLineEdit* field = FieldOf(which);
+    if (field->styleSheet() != sheet) field->setStyleSheet(sheet);
+    if (field->toolTip() != why) field->setToolTip(why);
+  }
+  // The list is laid out anew for each item that changes: only those.
+  const int count = static_cast<int>(listed.size());
+  for (int i = 0; i < count; ++i) {
+    const Listed& l = listed[static_cast<size_t>(i)];
+    if (i < static_cast<int>(listed_.size()) && listed_[static_cast<size_t>(i)] == l) continue;
+    QListWidgetItem* item = i < findings_->count() ? findings_->item(i) : new QListWidgetItem;
+    item->setText(l.why);
+    item->setForeground(l.error ? QColor(160, 0, 0) : QColor(130, 80, 0));
+    item->setData(Qt::UserRole, l.row);
+    item->setData(Qt::UserRole + 1, l.column);
+    if (!item->listWidget()) findings_->addItem(item);
+  }
+  while (findings_->count() > count) delete findings_->takeItem(count);
+  listed_ = std::move(listed);
 }
 
 void EditorWindow::Evaluate() {
@@ -590,70 +519,78 @@ void EditorWindow::Evaluate() {
   evaluating_ = true;
   pending_ = false;
   const unsigned generation = ++generation_;
-  const std::string bytes = FormBytes(form_);
+  std::string bytes = FormBytes(form_);
+  const PreviewFrame frame = preview_->Frame();
   // The worker touches nothing of the window: its result goes back through
-  // the application object, and only there is the window looked for.
+  // the application object, and only there is the window looked for. It
+  // paints the preview too, so that the window only shows it.
   QPointer<EditorWindow> self(this);
-  QThreadPool::globalInstance()->start([self, bytes, generation] {
-    LiveResult live = EvaluateForm(bytes, true);
+  QThreadPool::globalInstance()->start([self, bytes = std::move(bytes), frame, generation] {
+    PaintedResult result = EvaluateAndPaint(bytes, frame);
     QMetaObject::invokeMethod(
         qApp,
-        [self, live = std::move(live), generation] {
-          if (self) self->ShowResult(live, generation);
+        [self, result = std::move(result), generation]() mutable {
+          if (self) self->ShowResult(std::move(result.live), std::move(result.painted), generation);
         },
         Qt::QueuedConnection);
   });
 }
 
-void EditorWindow::ShowResult(const LiveResult& live, unsigned generation) {
+void EditorWindow::ShowResult(std::shared_ptr<const LiveResult> result, QImage painted,
+                              unsigned generation) {
   evaluating_ = false;
   if (pending_) {
     Evaluate();
     return;
   }
   if (generation != generation_) return;
-  shown_ = live;
+  shown_ = std::move(result);
+  painted_ = std::move(painted);
   Mark();
 }
 
 void EditorWindow::ShowFigures() {
+  QString text;
   if (!invalid_.empty()) {
-    // The figures would be those of values the table no longer shows.
-    const auto& [cell, text] = *invalid_.begin();
-    const QString why =
-        QString("SONUC GOSTERILMIYOR: %1 HUCREDE SAYI DEGIL (").arg(invalid_.size()) +
-        (cell.first >= 0 ? QString("YUK %1: ").arg(cell.first + 1) : QString()) + "'" + text +
-        "'); ONCE ONU DUZELTIN";
-    LiveResult none;
-    none.failure = Bytes(why);
-    preview_->Show(none);
-    summary_->setText(why);
-    for (const auto& [stale, ignored] : invalid_) {
-      for (int c : {kLength, kIntensity}) {
-        if (QTableWidgetItem* item = stale.first >= 0 ? table_->item(stale.first, c) : nullptr) {
-          item->setText("-");
-        }
-      }
+    // The figures would be those of values the table no longer shows (its
+    // rows show no length or intensity either).
+    const auto& [cell, typed] = *invalid_.begin();
+    text = QString("SONUC GOSTERILMIYOR: %1 HUCREDE SAYI DEGIL (").arg(invalid_.size()) +
+           (cell.first >= 0 ? QString("YUK %1: ").arg(cell.first + 1) : QString()) + "'" + typed +
+           "'); ONCE ONU DUZELTIN";
+    if (!stale_ || stale_->failure != Bytes(text)) {
+      LiveResult none;
+      none.failure = Bytes(text);
+      stale_ = std::make_shared<const LiveResult>(std::move(none));
     }
+    preview_->Show(stale_, {});
+  } else if (shown_) {
+    preview_->Show(shown_, painted_);
+    if (shown_->result) {
+      QStringList figures;
+      for (const std::string& figure : ResultFigures(
+               shown_->result->totalLoad, shown_->result->centreOfGravity, shown_->loadsCentre)) {
+        figures << ScreenText(figure);
+      }
+      text = figures.join('\n');
+    } else {
+      text = "HESAPLANAMADI: " + ScreenText(shown_->failure);
+    }
+  } else {
     return;
   }
-  if (!shown_) return;
-  preview_->Show(*shown_);
-  if (!shown_->result) {
-    summary_->setText("HESAPLANAMADI: " + ScreenText(shown_->failure));
-    return;
-  }
-  QStringList figures;
-  for (const std::string& figure : ResultFigures(
-           shown_->result->totalLoad, shown_->result->centreOfGravity, shown_->loadsCentre)) {
-    figures << ScreenText(figure);
-  }
-  summary_->setText(figures.join('\n'));
+  if (summary_->text() != text) summary_->setText(text);
 }
 
 void EditorWindow::MarkMisreadLines(
-    const std::function<void(int, int, const QString&, bool)>& markCell) {
-  for (const IrregularLine& line : IrregularLines(form_)) {
+    const std::function<void(int, int, const QString&, bool)>& markCell,
+    std::map<TableCell, CellMark>& cells) {
+  // Looked for again only when the form changed.
+  if (!kept_ || misreadIn_ != kept_) {
+    misread_ = IrregularLines(form_);
+    misreadIn_ = kept_;
+  }
+  for (const IrregularLine& line : misread_) {
     const QString why =
         QString("SATIR %1: OKUYUCU BU SATIRI FORMUN ISTEDIGINDEN BASKA AYIRIYOR: ").arg(line.line) +
         ScreenText(line.cause) + ". DOSYADAKI GIBI KALIR; DUZELTMEK ICIN DEGERLERINI TABLODA GIRIN";
@@ -661,38 +598,39 @@ void EditorWindow::MarkMisreadLines(
       markCell(kFieldRow, line.line == kRangeLine ? kStartField : kTitleField, why, true);
       continue;
     }
-    for (int c = kStart; c < kColumns; ++c) {
-      if (QTableWidgetItem* item = table_->item(line.load, c)) {
-        item->setBackground(QColor(255, 200, 200));
-      }
-    }
+    for (int c = kStart; c < kColumns; ++c) cells[{line.load, c}].colour = kErrorColour;
     markCell(line.load, kStart, why, true);
   }
 }
 
 std::vector<int> EditorWindow::SelectedRows() const {
   std::vector<int> rows;
-  for (const QTableWidgetSelectionRange& r : table_->selectedRanges()) {
-    for (int row = r.topRow(); row <= r.bottomRow(); ++row) rows.push_back(row);
+  for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) {
+    rows.push_back(index.row());
   }
-  if (rows.empty() && table_->currentRow() >= 0) rows.push_back(table_->currentRow());
+  if (rows.empty() && CurrentRow() >= 0) rows.push_back(CurrentRow());
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
 }
 
+int EditorWindow::CurrentRow() const { return table_->currentIndex().row(); }
+
+void EditorWindow::SetCurrentCell(int row, int column) {
+  table_->setCurrentIndex(model_->index(row, column));
+}
+
 void EditorWindow::InsertRow() {
-  const int at = table_->currentRow() + 1;
+  const int at = CurrentRow() + 1;
   const LoadItem fresh{form_.task.rangeStart, form_.task.rangeEnd, 0, "", 0};
   Apply("SATIR EKLE", [&](TaskForm& f) { InsertLoad(f, static_cast<size_t>(at), fresh); });
-  table_->setCurrentCell(at, kStart);
+  SetCurrentCell(at, kStart);
 }
 
 void EditorWindow::DeleteRows() {
   if (!table_->hasFocus()) return;
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
-  invalid_.clear();
   Apply("SATIR SIL", [&](TaskForm& f) {
     for (auto r = rows.rbegin(); r != rows.rend(); ++r) RemoveLoad(f, static_cast<size_t>(*r));
   });
@@ -708,12 +646,12 @@ void EditorWindow::DuplicateRows() {
 }
 
 void EditorWindow::MoveRows(int step) {
-  const int row = table_->currentRow();
+  const int row = CurrentRow();
   const int to = row + step;
-  if (row < 0 || to < 0 || to >= table_->rowCount()) return;
+  if (row < 0 || to < 0 || to >= model_->rowCount()) return;
   Apply("SATIR TASI",
         [&](TaskForm& f) { MoveLoad(f, static_cast<size_t>(row), static_cast<size_t>(to)); });
-  table_->setCurrentCell(to, std::max(table_->currentColumn(), 0));
+  SetCurrentCell(to, std::max(table_->currentIndex().column(), 0));
 }
 
 void EditorWindow::CopyRows() {
@@ -742,7 +680,7 @@ void EditorWindow::PasteRows() {
     QMessageBox::warning(this, "YAPISTIRILAMADI", ScreenText(e.what()));
     return;
   }
-  const size_t at = static_cast<size_t>(table_->currentRow() + 1);
+  const size_t at = static_cast<size_t>(CurrentRow() + 1);
   Apply("YAPISTIR", [&](TaskForm& f) {
     for (size_t i = 0; i < loads.size(); ++i) InsertLoad(f, at + i, loads[i]);
   });

@@ -3,12 +3,15 @@
 // stands, recalculated off the interface thread after every change.
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 #include <QUndoStack>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 
+#include "editor/editor_window_table.h"
 #include "editor/live_result.h"
 #include "task/task_form.h"
 
@@ -16,7 +19,7 @@ class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QTableWidget;
+class QTableView;
 
 namespace tarvelonda {
 
@@ -42,19 +45,20 @@ class EditorWindow : public QMainWindow {
   explicit EditorWindow(const std::filesystem::path& path);
 
   const TaskForm& form() const { return form_; }
-  QTableWidget& table() { return *table_; }
+  QTableView& table() { return *table_; }
   QLineEdit& titleField() { return *title_; }
   QLabel& summary() { return *summary_; }
   QListWidget& findingList() { return *findings_; }
   QUndoStack& undoStack() { return undo_; }
   // The latest live result shown; for tests.
-  const std::optional<LiveResult>& shown() const { return shown_; }
+  const std::shared_ptr<const LiveResult>& shown() const { return shown_; }
   bool calculating() const { return evaluating_ || pending_; }
   bool Save();
   bool SaveAs();
 
   // Replaces the form (undo and redo come through here).
   void SetForm(const TaskForm& form);
+  void SetForm(std::shared_ptr<const TaskForm> form);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -64,19 +68,30 @@ class EditorWindow : public QMainWindow {
   void BuildActions();
   void Apply(const QString& what, const std::function<void(TaskForm&)>& edit);
   void Refresh();
-  void FillTable();
-  void CellEdited(int row, int column);
+  void CellEdited(int row, int column, const QString& text);
   void FieldEdited(QLineEdit* field);
-  void ClearMarks();
+  // A slip as the findings list shows it, and the cell it leads to.
+  struct Listed {
+    QString why;
+    int row = 0, column = 0;
+    bool error = false;
+    bool operator==(const Listed&) const = default;
+  };
+  QLineEdit* FieldOf(int which) const;
   void Mark();
-  void MarkMisreadLines(const std::function<void(int, int, const QString&, bool)>& markCell);
+  void ShowMarks(std::map<TableCell, CellMark> cells, const std::map<int, CellMark>& fields,
+                 std::vector<Listed> listed);
+  void MarkMisreadLines(const std::function<void(int, int, const QString&, bool)>& markCell,
+                        std::map<TableCell, CellMark>& cells);
   // The result's figures, or why none are shown.
   void ShowFigures();
   // Asks before a save that keeps lines the reader misreads as they are.
   bool KeepMisreadLines();
   void Evaluate();
-  void ShowResult(const LiveResult& live, unsigned generation);
+  void ShowResult(std::shared_ptr<const LiveResult> live, QImage painted, unsigned generation);
   std::vector<int> SelectedRows() const;
+  int CurrentRow() const;
+  void SetCurrentCell(int row, int column);
   void InsertRow();
   void DeleteRows();
   void DuplicateRows();
@@ -88,6 +103,9 @@ class EditorWindow : public QMainWindow {
   void UpdateTitle();
 
   TaskForm form_;
+  // The form as last set, shared with the undo steps, so that an edit
+  // copies the form once for its step.
+  std::shared_ptr<const TaskForm> kept_;
   std::filesystem::path path_;
   std::string savedBytes_;
   bool onDisk_ = false;  // the form as it is in its file (opened or saved)
@@ -95,12 +113,20 @@ class EditorWindow : public QMainWindow {
   // Cells whose text does not read, by (row, column); row -1 for the
   // fields above the table.
   std::map<std::pair<int, int>, QString> invalid_;
-  std::optional<LiveResult> shown_;
+  std::vector<Listed> listed_;  // as the findings list shows them
+  std::shared_ptr<const LiveResult> shown_;
+  QImage painted_;  // the preview of shown_
+  // The lines the reader misreads in the form `misreadIn_`.
+  std::vector<IrregularLine> misread_;
+  std::shared_ptr<const TaskForm> misreadIn_;
+  // Shown in the preview while a cell does not read: why there is no result.
+  std::shared_ptr<const LiveResult> stale_;
   unsigned generation_ = 0;
   bool evaluating_ = false, pending_ = false, filling_ = false;
 
   QLineEdit *title_ = nullptr, *start_ = nullptr, *end_ = nullptr, *stations_ = nullptr;
-  QTableWidget* table_ = nullptr;
+  QTableView* table_ = nullptr;
+  LoadTableModel* model_ = nullptr;
   QListWidget* findings_ = nullptr;
   QLabel* summary_ = nullptr;
   PreviewWidget* preview_ = nullptr;

@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -37,11 +37,16 @@ void WaitForResult(EditorWindow& editor) {
   ADD_FAILURE() << "no live result within 10 s";
 }
 
+// What the table shows in a cell, in the given role.
+QVariant Cell(EditorWindow& editor, int row, int column, int role) {
+  return editor.table().model()->index(row, column).data(role);
+}
+
 // Types into a cell as a user does: select it, type, Enter.
 void TypeInto(EditorWindow& editor, int row, int column, const QString& text) {
-  QTableWidget& table = editor.table();
+  QTableView& table = editor.table();
   table.setFocus();
-  table.setCurrentCell(row, column);
+  table.setCurrentIndex(table.model()->index(row, column));
   QTest::keyClick(&table, Qt::Key_F2);
   QWidget* field = QApplication::focusWidget();
   ASSERT_NE(field, &table) << "no cell editor";
@@ -83,7 +88,8 @@ TEST(Editor, TypingUpdatesTheLiveResultAndMarksSlips) {
   // reported by the live check.
   TypeInto(editor, 0, 2, "-5");
   WaitForResult(editor);
-  EXPECT_NE(editor.table().item(0, 1)->background().color(), QColor(Qt::white));
+  const QColor marked = Cell(editor, 0, 1, Qt::BackgroundRole).value<QColor>();
+  EXPECT_TRUE(marked.isValid() && marked != QColor(Qt::white));
   EXPECT_TRUE(Findings(editor).contains("UYARI")) << Findings(editor).toStdString();
 
   // A station count the reader refuses: marked on its field, the message
@@ -113,7 +119,8 @@ TEST(Editor, TypingUpdatesTheLiveResultAndMarksSlips) {
   TypeInto(editor, 1, 1, "yirmi");
   EXPECT_EQ(FormBytes(editor.form()), before);
   EXPECT_TRUE(Findings(editor).contains("SAYI DEGIL")) << Findings(editor).toStdString();
-  EXPECT_EQ(editor.table().item(1, 1)->toolTip(), "YUK 2: SAYI DEGIL: 'yirmi'");
+  EXPECT_EQ(Cell(editor, 1, 1, Qt::ToolTipRole).toString(), "YUK 2: SAYI DEGIL: 'yirmi'");
+  EXPECT_EQ(Cell(editor, 1, 1, Qt::DisplayRole).toString(), "yirmi");
 }
 
 TEST(Editor, UndoRedoAndPasteFromASpreadsheet) {
@@ -128,7 +135,7 @@ TEST(Editor, UndoRedoAndPasteFromASpreadsheet) {
   WaitForResult(editor);
 
   editor.table().setFocus();
-  editor.table().setCurrentCell(0, 1);
+  editor.table().setCurrentIndex(editor.table().model()->index(0, 1));
   QApplication::clipboard()->setText("5\t12,25\t30\tTANK 3\r\n20\t30\t12.5\t\"GUVERTE\"\r\n");
   QTest::keyClick(&editor.table(), Qt::Key_V, Qt::ControlModifier);
   QApplication::processEvents();
@@ -150,6 +157,100 @@ TEST(Editor, UndoRedoAndPasteFromASpreadsheet) {
 
   EXPECT_THROW(PastedLoads("1\t2\n"), Error);
   EXPECT_THROW(PastedLoads("1.234,5\t2\t3\n"), Error);
+}
+
+// The descriptions of the loads as the table shows them, after checking
+// that the table shows the form row for row.
+std::vector<std::string> Shown(EditorWindow& editor) {
+  const auto& loads = editor.form().task.loads;
+  EXPECT_EQ(editor.table().model()->rowCount(), static_cast<int>(loads.size()));
+  std::vector<std::string> descriptions;
+  for (int r = 0; r < editor.table().model()->rowCount(); ++r) {
+    EXPECT_EQ(Cell(editor, r, 0, Qt::DisplayRole).toString(), QString::number(r + 1));
+    EXPECT_EQ(Cell(editor, r, 4, Qt::DisplayRole).toString().toDouble(),
+              loads[static_cast<size_t>(r)].weight);
+    descriptions.push_back(Cell(editor, r, 6, Qt::DisplayRole).toString().toStdString());
+    EXPECT_EQ(descriptions.back(), loads[static_cast<size_t>(r)].description);
+  }
+  return descriptions;
+}
+
+// Rows inserted, duplicated, deleted, moved and sorted with the keys, and
+// undone: the table shows the form after each, the cell the keys are on
+// stays with its load, and a finding leads to its cell.
+TEST(Editor, RowOperationsKeepTheTableWithTheForm) {
+  ScratchDir dir;
+  Form form;
+  form.range = "0,40,5";
+  form.loadCount = "4";
+  form.loads = {"30,40,10,D", "0,10,20,A", "10,20,30,B", "20,30,40,C"};
+  WriteBytes("gorev.tsk", FormText(form));
+  EditorWindow editor("gorev.tsk");
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  WaitForResult(editor);
+  QTableView& table = editor.table();
+  using Rows = std::vector<std::string>;
+  // The cell chosen alone (the modifiers of the last key would otherwise
+  // add it to the selection).
+  auto key = [&](int row, QKeyCombination combination) {
+    table.setFocus();
+    table.selectionModel()->setCurrentIndex(table.model()->index(row, 1),
+                                            QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(&table, combination.key(), combination.keyboardModifiers());
+    QApplication::processEvents();
+  };
+  key(0, Qt::Key_Insert);
+  EXPECT_EQ(Shown(editor), (Rows{"D", "", "A", "B", "C"}));
+  EXPECT_EQ(table.currentIndex().row(), 1);
+  key(2, Qt::CTRL | Qt::Key_D);
+  EXPECT_EQ(Shown(editor), (Rows{"D", "", "A", "A", "B", "C"}));
+  key(1, Qt::Key_Delete);
+  EXPECT_EQ(Shown(editor), (Rows{"D", "A", "A", "B", "C"}));
+  key(4, Qt::ALT | Qt::Key_Up);
+  EXPECT_EQ(Shown(editor), (Rows{"D", "A", "A", "C", "B"}));
+  EXPECT_EQ(table.currentIndex().row(), 3);
+  key(0, Qt::CTRL | Qt::Key_R);
+  EXPECT_EQ(Shown(editor), (Rows{"A", "A", "B", "C", "D"}));
+
+  // One row deleted above the cell the keys are on: the cell moves up
+  // with its load.
+  table.selectionModel()->setCurrentIndex(table.model()->index(3, 6),
+                                          QItemSelectionModel::NoUpdate);
+  table.selectionModel()->select(table.model()->index(1, 6), QItemSelectionModel::ClearAndSelect);
+  QTest::keyClick(&table, Qt::Key_Delete);
+  EXPECT_EQ(Shown(editor), (Rows{"A", "B", "C", "D"}));
+  EXPECT_EQ(Cell(editor, table.currentIndex().row(), 6, Qt::DisplayRole).toString(), "C");
+
+  for (int i = 0; i < 6; ++i) QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Shown(editor), (Rows{"D", "A", "B", "C"}));
+  EXPECT_EQ(FormBytes(editor.form()), FormText(form));
+
+  // Text that does not read, then undone: the cell shows the form's value
+  // again, unmarked.
+  TypeInto(editor, 2, 4, "otuz");
+  EXPECT_EQ(Cell(editor, 2, 4, Qt::DisplayRole).toString(), "otuz");
+  QTest::keyClick(&table, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier);
+  WaitForResult(editor);
+  EXPECT_EQ(Cell(editor, 2, 4, Qt::DisplayRole).toString(), "30");
+  EXPECT_FALSE(Cell(editor, 2, 4, Qt::ToolTipRole).isValid());
+
+  // A load ending before it starts: its finding leads to its row.
+  TypeInto(editor, 3, 2, "5");
+  WaitForResult(editor);
+  QListWidgetItem* finding = nullptr;
+  for (int i = 0; i < editor.findingList().count(); ++i) {
+    if (editor.findingList().item(i)->data(Qt::UserRole).toInt() == 3) {
+      finding = editor.findingList().item(i);
+    }
+  }
+  ASSERT_NE(finding, nullptr) << Findings(editor).toStdString();
+  table.setCurrentIndex(table.model()->index(0, 0));
+  emit editor.findingList().itemActivated(finding);
+  EXPECT_EQ(table.currentIndex().row(), 3);
+  EXPECT_TRUE(Cell(editor, 3, 1, Qt::BackgroundRole).value<QColor>().isValid());
 }
 
 // A name that is not a file yet: a new task from the template, saved
@@ -272,8 +373,8 @@ TEST(Editor, AMisreadLoadLineIsMarkedAndKeptUntilCorrected) {
   editor.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
   WaitForResult(editor);
-  EXPECT_TRUE(editor.table().item(1, 1)->toolTip().contains("ONDALIK VIRGUL"))
-      << editor.table().item(1, 1)->toolTip().toStdString();
+  EXPECT_TRUE(Cell(editor, 1, 1, Qt::ToolTipRole).toString().contains("ONDALIK VIRGUL"))
+      << Cell(editor, 1, 1, Qt::ToolTipRole).toString().toStdString();
   EXPECT_TRUE(Findings(editor).contains("SATIR 39")) << Findings(editor).toStdString();
 
   TypeInto(editor, 0, 4, "110");
@@ -318,9 +419,9 @@ TEST(Editor, NoFiguresWhileACellIsNotANumber) {
   const QString summary = editor.summary().text();
   EXPECT_FALSE(summary.contains("TOPLAM YUK")) << summary.toStdString();
   EXPECT_TRUE(summary.contains("SAYI DEGIL")) << summary.toStdString();
-  EXPECT_EQ(editor.table().item(0, 5)->text(), "-");
-  EXPECT_EQ(editor.table().item(1, 5)->text(), "-");
-  EXPECT_EQ(editor.table().item(1, 3)->text(), "-");
+  EXPECT_EQ(Cell(editor, 0, 5, Qt::DisplayRole).toString(), "-");
+  EXPECT_EQ(Cell(editor, 1, 5, Qt::DisplayRole).toString(), "-");
+  EXPECT_EQ(Cell(editor, 1, 3, Qt::DisplayRole).toString(), "-");
 
   // Numbers again, one of them the value the form already holds.
   TypeInto(editor, 0, 4, "100");
@@ -329,8 +430,8 @@ TEST(Editor, NoFiguresWhileACellIsNotANumber) {
   WaitForResult(editor);
   EXPECT_TRUE(editor.summary().text().startsWith("TOPLAM YUK 150.00 t"))
       << editor.summary().text().toStdString();
-  EXPECT_EQ(editor.table().item(0, 5)->text(), "5.000");
-  EXPECT_EQ(editor.table().item(1, 5)->text(), "2.500");
+  EXPECT_EQ(Cell(editor, 0, 5, Qt::DisplayRole).toString(), "5.000");
+  EXPECT_EQ(Cell(editor, 1, 5, Qt::DisplayRole).toString(), "2.500");
 }
 
 // A title that holds quotes is edited as any other; one the form cannot

@@ -11,29 +11,58 @@ namespace {
 
 // Screens that answer every prompt as Enter would and keep each window's
 // drawing as it stands when a prompt asks (the run clears them after).
+// A full-size task's drawings hold thousands of lines: a drawing is kept
+// by copy only when the run draws on after the prompt, moved out when the
+// run clears it, and taken as it is at the end.
 class PreviewScreens : public DrawingScreens {
  public:
   void Show(Window) override {}
   void SetCaption(Window, const std::string&) override {}
   std::string AskText(const std::string&, const std::string&, const std::string& defaultText, int,
                       int) override {
-    if (!form1_.items().empty()) loads = form1_;
-    if (!form2_.items().empty()) curve = form2_;
+    for (Kept& k : kept_) k.asked = k.asked || !k.drawing.items().empty();
     return defaultText;
   }
   void ReportError(const std::string&) override {}
-  std::optional<Drawing> loads, curve;
+  void Clear(Window w) override {
+    Kept& k = KeptOf(w);
+    if (k.asked) k.shown = std::move(k.drawing);
+    k.asked = false;
+    DrawingScreens::Clear(w);
+  }
+  // The drawing of `w` as it stood at the last prompt that found it drawn,
+  // or none.
+  std::shared_ptr<const Drawing> Take(Window w) {
+    Kept& k = KeptOf(w);
+    if (k.asked) k.shown = std::move(k.drawing);
+    k.asked = false;
+    if (!k.shown) return nullptr;
+    return std::make_shared<const Drawing>(std::move(*k.shown));
+  }
 
  protected:
-  Drawing& DrawingOf(Window w) override { return w == Window::Form1_Tarvelonda ? form1_ : form2_; }
+  Drawing& DrawingOf(Window w) override {
+    // About to change: what a prompt saw is kept first.
+    Kept& k = KeptOf(w);
+    if (k.asked) k.shown = k.drawing;
+    k.asked = false;
+    return k.drawing;
+  }
 
  private:
-  Drawing form1_, form2_;
+  struct Kept {
+    Drawing drawing;
+    bool asked = false;  // a prompt saw `drawing`, unchanged since
+    std::optional<Drawing> shown;
+  };
+  Kept& KeptOf(Window w) { return kept_[w == Window::Form1_Tarvelonda ? 0 : 1]; }
+  Kept kept_[2];
 };
 
 }  // namespace
 
-LiveResult EvaluateForm(const std::string& bytes, bool centreCheck) {
+LiveResult EvaluateForm(const std::string& bytes, bool centreCheck,
+                        const std::function<void(std::shared_ptr<const Drawing>)>& loadsDrawn) {
   Evaluation e = EvaluateTaskText(bytes, "GOREV", centreCheck);
   LiveResult live;
   live.read = e.read;
@@ -47,10 +76,11 @@ LiveResult EvaluateForm(const std::string& bytes, bool centreCheck) {
   PreviewScreens screens;
   // Only the task's warnings name loads to mark; the result's name none.
   ShowInputCheck(screens, live.task, live.findings);
-  live.loadsDrawing = std::move(screens.loads);
+  live.loadsDrawing = screens.Take(Window::Form1_Tarvelonda);
+  if (loadsDrawn && live.loadsDrawing) loadsDrawn(live.loadsDrawing);
   if (!live.result) return live;
   DrawDistributionGraph(screens, live.result->stationX, live.result->stationQ, "");
-  live.curveDrawing = std::move(screens.curve);
+  live.curveDrawing = screens.Take(Window::Form2_GRAFIK);
   return live;
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,13 +27,18 @@ struct LiveResult {
   std::optional<DistributionResult> result;
   double loadsCentre = std::nan("");
   // The two windows' drawings as a run makes them: the loads as the input
-  // check draws them (warned loads in red), and the corrected curve.
-  std::optional<Drawing> loadsDrawing, curveDrawing;
+  // check draws them (warned loads in red), and the corrected curve. Shared
+  // and never changed, so that they can be painted on any thread.
+  std::shared_ptr<const Drawing> loadsDrawing, curveDrawing;
 };
 
 // Reads and calculates the form's bytes. With `centreCheck`, also looks
 // for the station count that brings the curve's centre of gravity near the
-// loads' own (the slow part of a large task).
-LiveResult EvaluateForm(const std::string& bytes, bool centreCheck);
+// loads' own (the slow part of a large task). `loadsDrawn`, when given, gets
+// the loads' drawing as soon as it is made, before the curve is drawn, so
+// that the caller can paint it meanwhile.
+LiveResult EvaluateForm(
+    const std::string& bytes, bool centreCheck,
+    const std::function<void(std::shared_ptr<const Drawing>)>& loadsDrawn = nullptr);
 
 }  // namespace tarvelonda

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "task_writer.h"
 
 namespace tarvelonda {
@@ -9,7 +12,9 @@ namespace {
 
 TEST(LiveResult, ReadsCalculatesAndDrawsAsARunDoes) {
   const std::string example = ReadBytes(TARVELONDA_TEST_DATA "/../../examples/Tarvelonda.TSK");
-  const LiveResult live = EvaluateForm(example, true);
+  std::shared_ptr<const Drawing> early;
+  const LiveResult live =
+      EvaluateForm(example, true, [&](std::shared_ptr<const Drawing> loads) { early = loads; });
   ASSERT_TRUE(live.result);
   EXPECT_EQ(live.failure, "");
   EXPECT_DOUBLE_EQ(live.result->totalLoad, 10175);
@@ -18,8 +23,21 @@ TEST(LiveResult, ReadsCalculatesAndDrawsAsARunDoes) {
   ASSERT_FALSE(live.findings.empty());
   EXPECT_NE(live.findings.back().message.find("KESIT SAYISI 48"), std::string::npos);
   ASSERT_TRUE(live.loadsDrawing && live.curveDrawing);
-  EXPECT_FALSE(live.loadsDrawing->items().empty());
-  EXPECT_FALSE(live.curveDrawing->items().empty());
+  EXPECT_EQ(early, live.loadsDrawing);
+  // The drawings as the windows stand at their last prompt: the range's
+  // line and three sides of a box for each load, drawn again in red for
+  // the loads a finding names; the curve's two axes, a segment between
+  // stations and a bar at each, and its texts.
+  auto lines = [](const Drawing& d) {
+    return std::count_if(d.items().begin(), d.items().end(),
+                         [](const DrawnItem& item) { return !item.isText; });
+  };
+  std::set<int> named;
+  for (const Finding& f : live.findings) named.insert(f.loads.begin(), f.loads.end());
+  EXPECT_EQ(lines(*live.loadsDrawing), 1 + 3 * (live.task.loads.size() + named.size()));
+  const auto stations = static_cast<long>(live.result->stationX.size());
+  EXPECT_EQ(lines(*live.curveDrawing), 2 + (stations - 1) + stations);
+  EXPECT_EQ(live.curveDrawing->items().size() - lines(*live.curveDrawing), 2u);
 }
 
 TEST(LiveResult, SaysWhyThereIsNoCurve) {
@@ -41,7 +59,7 @@ TEST(LiveResult, SaysWhyThereIsNoCurve) {
     const LiveResult live = EvaluateForm(FormText(c.form), true);
     EXPECT_FALSE(live.result) << c.words;
     EXPECT_FALSE(live.curveDrawing) << c.words;
-    EXPECT_EQ(live.loadsDrawing.has_value(), c.loadsDrawn) << c.words;
+    EXPECT_EQ(live.loadsDrawing != nullptr, c.loadsDrawn) << c.words;
     EXPECT_EQ(live.failureLine, c.line) << live.failure;
     EXPECT_NE(live.failure.find(c.words), std::string::npos) << live.failure;
   }
