@@ -37,9 +37,9 @@
 #include "qt/qt_screens.h"
 #include "run/batch.h"
 #include "run/run.h"
-#include "task/task_file.h"
 #include "screens/canvas.h"
 #include "screens/display_text.h"
+#include "task/task_file.h"
 
 namespace tarvelonda {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "qt/qt_screens.h"
-#include "run/task_form.h"
+#include "task/task_form.h"
 
 namespace tarvelonda {
 

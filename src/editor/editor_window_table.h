@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/task_data.h"
+#include "task/task_data.h"
 
 class QTableView;
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/finding.h"
-#include "task/task_data.h"
 #include "calc/distribution.h"
 #include "screens/drawing.h"
+#include "task/task_data.h"
 
 namespace tarvelonda {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "task/task_data.h"
 #include "calc/distribution.h"
+#include "task/task_data.h"
 
 namespace tarvelonda {
 

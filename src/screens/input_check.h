@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/finding.h"
-#include "task/task_data.h"
 #include "screens/screens.h"
+#include "task/task_data.h"
 
 namespace tarvelonda {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/finding.h"
-#include "task/task_data.h"
 #include "screens/drawing.h"
+#include "task/task_data.h"
 
 namespace tarvelonda {
 

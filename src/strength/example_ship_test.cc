@@ -8,9 +8,9 @@
 #include "base/format.h"
 #include "run/csv.h"
 #include "run/strength_run.h"
-#include "task/task_file.h"
 #include "strength/ship_file.h"
 #include "strength/strength.h"
+#include "task/task_file.h"
 #include "task_writer.h"
 
 namespace tarvelonda {

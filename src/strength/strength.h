@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "task/task_data.h"
 #include "strength/ship_file.h"
+#include "task/task_data.h"
 
 namespace tarvelonda {
 
