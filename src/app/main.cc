@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
       return RunBatch(cl.paths, std::cout, std::cerr, options);
     }
     case Mode::kCheck:
+      if (!cl.strength.empty())
+        return RunStrengthCheck(cl.paths, cl.strength, std::cout, cl.strict);
       return RunCheck(cl.paths, std::cout, cl.strict);
     case Mode::kCompare:
       return Compare(cl);

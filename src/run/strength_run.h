@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/finding.h"
+#include "base/task_data.h"
 #include "strength/ship_file.h"
 #include "strength/strength.h"
 
@@ -22,8 +24,35 @@ namespace tarvelonda {
 std::string StrengthCsv(const ShipData& ship, const StrengthResult& result);
 
 // The ship file with everything it names, the lightship's loads read with
-// the task reader. Throws Error as ReadShipFile and ReadTaskFile do.
+// the task reader. Throws Error as ReadShipFile and ReadTaskFile do, with
+// the file whose line is wrong as Error::file() (the ship file's own
+// faults too), so that --check can list them on their lines.
 ShipData ReadShip(const std::filesystem::path& shipFile);
+
+// One thing found about a condition's strength, with the file whose line
+// it concerns.
+struct StrengthFinding {
+  std::filesystem::path file;
+  Finding finding;
+};
+
+// What a calculated condition calls for beyond its figures, as warnings
+// (with `strict`, faults): each load lying beyond the Bonjean stations,
+// where the hull gives no buoyancy, on its line in the lightship or the
+// task; and each allowable exceeded, at a read-out point or at an extreme
+// between them, on the task's range line, its message naming the
+// allowables' rows. In that order.
+std::vector<StrengthFinding> StrengthFindings(const ShipData& ship,
+                                              const std::filesystem::path& taskFile,
+                                              const TaskData& task, const StrengthResult& r,
+                                              bool strict = false);
+
+// --check --strength: the ship's faults, on their lines, then each task
+// named as --check lists it, followed by its strength: the fault that
+// keeps it from floating, or StrengthFindings. Returns 1 when the ship or
+// a task has a fault (with `strict`, a warning too), 0 otherwise.
+int RunStrengthCheck(const std::vector<std::filesystem::path>& names,
+                     const std::filesystem::path& shipFile, std::ostream& out, bool strict);
 
 struct StrengthRunOptions {
   std::filesystem::path shipFile;

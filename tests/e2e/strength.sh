@@ -44,10 +44,24 @@ bare batch.out batch.err --strength ornek/GEMI.toml --batch --csv ornek
 [[ $rc == 0 ]] || fail "batch: exit status $rc"
 [[ $(wc -l <batch.out) == 2 ]] || fail "batch: $(wc -l <batch.out) lines"
 grep -q "^TAMAM .* ASILDI .*Orta_Ambarlar_Agir.TSK$" batch.out || fail "batch: no exceedance"
-grep -q "^UYARI: .*Orta_Ambarlar_Agir.TSK: .* SINIRI ASILDI" batch.err ||
+grep -q "^UYARI: .*Orta_Ambarlar_Agir.TSK:24: .* SINIRI ASILDI" batch.err ||
   fail "batch: no warning: $(cat batch.err)"
 head -n 1 ornek/Orta_Ambarlar_Agir.MUK.csv | grep -q "^X_M,AGIRLIK_T_M,SEPHIYE_T_M,KESME_T,MOMENT_TM,KESME_YUZDE,MOMENT_YUZDE"$'\r$' ||
   fail "batch: CSV header"
+
+# --check with the ship: the exceedances on the task's range line, as
+# warnings; with --strict, as faults. Nothing is written.
+rm -f ornek/*.MUK ornek/*.MUK.csv
+bare check.out check.err --check --strength ornek/GEMI.toml ornek
+[[ $rc == 0 ]] || fail "check: exit status $rc: $(cat check.err)"
+grep -q "^/.*Orta_Ambarlar_Agir.TSK:24: UYARI: EGILME MOMENTI DENIZ SINIRI ASILDI .*sinirlar.csv SATIR" check.out ||
+  fail "check: no exceedance: $(cat check.out)"
+grep -q "Tarvelonda.TSK:.*SINIRI ASILDI" check.out && fail "check: the example condition exceeds"
+bare strict.out strict.err --check --strict --strength ornek/GEMI.toml ornek
+[[ $rc == 1 ]] || fail "check --strict: exit status $rc"
+grep -q "Orta_Ambarlar_Agir.TSK:24: HATA: EGILME MOMENTI DENIZ SINIRI ASILDI" strict.out ||
+  fail "check --strict: no fault: $(cat strict.out)"
+compgen -G "ornek/*.MUK*" >/dev/null && fail "check: wrote a report"
 
 # A fault in the ship's files: nothing is written, status 1.
 rm -f ornek/*.MUK ornek/*.MUK.csv
@@ -57,9 +71,13 @@ bare bad.out bad.err --strength ornek/GEMI.toml ornek/Tarvelonda.TSK
 grep -q "^HATA: BONJEAN DOSYASI '.*bonjean.csv', SATIR 3: SUTUN 2 (DRAFT_M): '0.5O' SAYI DEGIL" bad.err ||
   fail "bad Bonjean table: message '$(cat bad.err)'"
 compgen -G "ornek/*.MUK" >/dev/null && fail "bad Bonjean table: a report was written"
+bare badcheck.out badcheck.err --check --strength ornek/GEMI.toml ornek/Tarvelonda.TSK
+[[ $rc == 1 ]] || fail "bad Bonjean table, check: exit status $rc"
+grep -q "^/.*gemi/bonjean.csv:3: HATA: SUTUN 2 (DRAFT_M): '0.5O' SAYI DEGIL" badcheck.out ||
+  fail "bad Bonjean table, check: '$(cat badcheck.out)'"
 
 # Command-line faults.
-for args in "--strength" "--strength ornek/GEMI.toml --check ornek/Tarvelonda.TSK"; do
+for args in "--strength" "--strength ornek/GEMI.toml --edit ornek/Tarvelonda.TSK"; do
   # shellcheck disable=SC2086
   bare cl.out cl.err $args
   [[ $rc == 2 ]] || fail "'$args': exit status $rc, expected 2"
