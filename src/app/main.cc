@@ -77,10 +77,17 @@ int main(int argc, char** argv) {
       return RunCheck(cl.paths, std::cout, cl.strict);
     case Mode::kCompare:
       return Compare(cl);
-    case Mode::kStrength:
+    case Mode::kStrength: {
       // The strength windows are still to come: every run writes its
-      // files as in batch.
-      return RunStrength(cl.paths, {cl.strength, cl.stationCsv, cl.batch}, std::cout, std::cerr);
+      // files as in batch. SVG and CSV need no toolkit; PNG and PDF are
+      // painted with it.
+      const StrengthRunOptions options{cl.strength, cl.stationCsv, cl.batch, cl.out, {}};
+      const PictureFormat* format = FileFormatFor(cl.out, true);
+      if (format && format != &kCsvFormat && std::string(format->name) != "svg") {
+        return RunStrengthWithPictures(cl.paths, options);
+      }
+      return RunStrength(cl.paths, options, std::cout, std::cerr);
+    }
     case Mode::kEdit:
       return RunEditor(cl.paths.empty() ? std::filesystem::path() : cl.paths.front(), cl.qtNotes);
     case Mode::kWindows:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run/batch.h"
+#include "run/strength_run.h"
 #include "screens/comparison.h"
 
 namespace tarvelonda {
@@ -27,6 +28,12 @@ int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choos
 // format, with no display (see RunBatch); returns the process exit status.
 int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, BatchOptions options,
                          const std::string& format);
+
+// Runs the strength of the condition named (see RunStrength) and writes
+// its picture at `options.out` in PNG or PDF, with no display; returns the
+// process exit status.
+int RunStrengthWithPictures(const std::vector<std::filesystem::path>& targets,
+                            StrengthRunOptions options);
 
 // Opens the task editor on `task` (empty: a new task); returns the
 // process exit status.

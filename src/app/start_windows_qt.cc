@@ -152,6 +152,19 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, Batc
   return RunBatch(targets, std::cout, std::cerr, options);
 }
 
+int RunStrengthWithPictures(const std::vector<std::filesystem::path>& targets,
+                            StrengthRunOptions options) {
+  qInstallMessageHandler(OnQtMessage);
+  // A picture needs fonts but no display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static char name[] = "tarvelonda";
+  static char* argv[] = {name, nullptr};
+  static int argc = 1;
+  QGuiApplication app(argc, argv);
+  options.savePage = SavePage;
+  return RunStrength(targets, options, std::cout, std::cerr);
+}
+
 int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
                   bool qtNotes, const CsvDialect& dialect) {
   showQtNotes = qtNotes;

@@ -11,6 +11,8 @@
 #include "run/csv.h"
 #include "run/task_file.h"
 #include "run/task_paths.h"
+#include "screens/picture_formats.h"
+#include "screens/strength_picture.h"
 
 #ifndef TARVELONDA_VERSION
 #define TARVELONDA_VERSION "0"
@@ -168,20 +170,44 @@ std::string StatusLine(const char* status, const StrengthResult* r,
   return line + " " + PathUtf8(task);
 }
 
-// Calculates one condition and writes its files; throws Error.
+// The condition's picture or curves at --out.
+void WriteOut(const ShipData& ship, const TaskPaths& paths, const TaskData& task,
+              const StrengthResult& r, const StrengthRunOptions& o) {
+  const PictureFormat* format = FileFormatFor(o.out, true);
+  if (format == &kCsvFormat) {
+    WriteWholeFile(o.out, StrengthCsv(ship, r), "CSV DOSYASI");
+    return;
+  }
+  const StrengthPicture picture =
+      StrengthPictureFor(ship, {{PathUtf8(paths.task), task.title, r}}, TARVELONDA_VERSION);
+  if (format && std::string(format->name) == "svg") {
+    WriteWholeFile(o.out, StrengthSvg(picture), "RESIM");
+  } else if (o.savePage) {
+    o.savePage(StrengthPage(picture), o.out);
+  } else {
+    throw Error("RESIM '" + PathUtf8(o.out) +
+                "' YAZILAMADI: BU TARVELONDA MUKAVEMET RESMINI YALNIZ SVG OLARAK CIZER");
+  }
+}
+
+// Calculates one condition and writes its files, every one claimed before
+// any is written; throws Error.
 StrengthResult RunOne(const ShipData& ship, const TaskPaths& paths, const StrengthRunOptions& o,
                       std::ostream& err) {
   const TaskData task = ReadTaskFile(paths.task);
   const StrengthResult r = CalculateStrength(ship, task.loads);
   const StrengthReportHeading heading{TARVELONDA_VERSION, task.title, PathUtf8(paths.task)};
   const std::filesystem::path report = BesideResult(paths.result, "", ".MUK");
-  RefuseOverwritingTask(report, paths.task, "MUKAVEMET RAPORU");
-  WriteWholeFile(report, StrengthReportText(ship, heading, r), "MUKAVEMET RAPORU");
-  if (o.csv) {
-    const std::filesystem::path csv = BesideResult(paths.result, "", ".MUK.csv");
-    RefuseOverwritingTask(csv, paths.task, "CSV DOSYASI");
-    WriteWholeFile(csv, StrengthCsv(ship, r), "CSV DOSYASI");
+  const std::filesystem::path csv = BesideResult(paths.result, "", ".MUK.csv");
+  RunOutputs outputs({paths.task});
+  outputs.Claim(report, "MUKAVEMET RAPORU", paths.task);
+  if (o.csv) outputs.Claim(csv, "CSV DOSYASI", paths.task);
+  if (!o.out.empty()) {
+    outputs.Claim(o.out, FileFormatFor(o.out, true) == &kCsvFormat ? "CSV DOSYASI" : "RESIM");
   }
+  WriteWholeFile(report, StrengthReportText(ship, heading, r), "MUKAVEMET RAPORU");
+  if (o.csv) WriteWholeFile(csv, StrengthCsv(ship, r), "CSV DOSYASI");
+  if (!o.out.empty()) WriteOut(ship, paths, task, r, o);
   for (const StrengthFinding& f : StrengthFindings(ship, paths.task, task, r)) {
     err << LevelWord(f.finding.level) << ": " << PathUtf8(f.file)
         << (f.finding.line > 0 ? ":" + std::to_string(f.finding.line) : "") << ": "

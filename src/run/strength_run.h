@@ -4,12 +4,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "base/finding.h"
 #include "base/task_data.h"
+#include "screens/canvas.h"
 #include "strength/ship_file.h"
 #include "strength/strength.h"
 
@@ -58,6 +60,11 @@ struct StrengthRunOptions {
   std::filesystem::path shipFile;
   bool csv = false;    // <name>.MUK.csv beside each report
   bool batch = false;  // a folder is every task file in it, not its Tarvelonda.TSK
+  // --out: the condition's picture (SVG, PNG, PDF) or its curves (CSV), by
+  // the extension, besides its report; empty for none.
+  std::filesystem::path out;
+  // Writes a page as PNG or PDF; empty in a build that writes SVG only.
+  std::function<void(const Page&, const std::filesystem::path&)> savePage;
 };
 
 // Reads the ship once, then runs every target: a task file, or a folder

@@ -33,7 +33,7 @@ struct RunOutput {
 
 RunOutput RunOn(const std::vector<std::filesystem::path>& tasks, bool csv = false) {
   std::ostringstream out, err;
-  const int status = RunStrength(tasks, {"GEMI.toml", csv, true}, out, err);
+  const int status = RunStrength(tasks, {"GEMI.toml", csv, true, {}, {}}, out, err);
   return {status, out.str(), err.str()};
 }
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Longitudinal strength from the outside, with no display: the example ship
 # on the example conditions, its files, and the faults it reports.
-# Usage: strength.sh PROGRAM SOURCE_DIR OUTPUT_DIR
+# Usage: strength.sh PROGRAM SOURCE_DIR OUTPUT_DIR [gui|nogui]
 set -u
 program=$1
 source_dir=$2
 out=$3
+kind=${4:-gui}
 rm -rf "$out"
 mkdir -p "$out"
 cd "$out" || exit 1
@@ -48,6 +49,33 @@ grep -q "^UYARI: .*Orta_Ambarlar_Agir.TSK:24: .* SINIRI ASILDI" batch.err ||
   fail "batch: no warning: $(cat batch.err)"
 head -n 1 ornek/Orta_Ambarlar_Agir.MUK.csv | grep -q "^X_M,AGIRLIK_T_M,SEPHIYE_T_M,KESME_T,MOMENT_TM,KESME_YUZDE,MOMENT_YUZDE"$'\r$' ||
   fail "batch: CSV header"
+
+# The condition's picture and curves at --out, with no display.
+rm -f ornek/*.MUK ornek/*.MUK.csv
+pictures="kosul.svg kosul.csv"
+[[ $kind == gui ]] && pictures+=" kosul.PNG kosul.pdf"
+for file in $pictures; do
+  bare out.out out.err --strength ornek/GEMI.toml ornek/Tarvelonda.TSK --out "$file"
+  [[ $rc == 0 ]] || fail "--out $file: exit status $rc: $(cat out.err)"
+  [[ -s $file ]] || fail "--out $file: not written"
+  [[ -f ornek/Tarvelonda.MUK ]] || fail "--out $file: no report beside the task"
+done
+grep -q ">BOYUNA MUKAVEMET (SAKIN SU)  -  M/V ORNEK  -  Tarvelonda.TSK" kosul.svg ||
+  fail "--out svg: no title"
+grep -q ">DENIZ SINIRI<" kosul.svg || fail "--out svg: no allowables"
+head -n 1 kosul.csv | grep -q "^X_M,AGIRLIK_T_M,SEPHIYE_T_M,KESME_T,MOMENT_TM" || fail "--out csv: header"
+if [[ $kind == gui ]]; then
+  [[ $(head -c 8 kosul.PNG | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || fail "--out png: not a PNG"
+  [[ $(head -c 5 kosul.pdf) == %PDF- ]] || fail "--out pdf: not a PDF"
+else
+  # Refused before any work, as --compare refuses it.
+  bare png.out png.err --strength ornek/GEMI.toml ornek/Tarvelonda.TSK --out kosul.png
+  [[ $rc == 2 ]] || fail "--out png without windows: exit status $rc"
+fi
+# The output guard: the picture may not take the place of the run's CSV.
+bare clash.out clash.err --strength ornek/GEMI.toml --csv ornek/Tarvelonda.TSK --out ornek/Tarvelonda.MUK.csv
+[[ $rc == 1 ]] || fail "--out over the run's CSV: exit status $rc"
+grep -q "^HATA: " clash.err || fail "--out over the run's CSV: no message"
 
 # --check with the ship: the exceedances on the task's range line, as
 # warnings; with --strict, as faults. Nothing is written.
