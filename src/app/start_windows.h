@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,13 @@ int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choos
 int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, BatchOptions options,
                          const std::string& format);
 
-// Runs the strength of the condition named (see RunStrength) and writes
-// its picture at `options.out` in PNG or PDF, with no display; returns the
-// process exit status.
-int RunStrengthWithPictures(const std::vector<std::filesystem::path>& targets,
-                            StrengthRunOptions options);
+// Saves a page as PNG or PDF.
+using PageSaver = std::function<void(const Page&, const std::filesystem::path&)>;
+
+// Runs `body` where pages can be saved as PNG and PDF with no display,
+// handing it the saver (the strength pictures); returns its status, or 2
+// where this build cannot.
+int WithPageSaving(const std::function<int(const PageSaver&)>& body);
 
 // Opens the task editor on `task` (empty: a new task); returns the
 // process exit status.

@@ -29,7 +29,7 @@ int RunComparison(const std::vector<Condition>&, const std::filesystem::path&, b
   return 2;
 }
 
-int RunStrengthWithPictures(const std::vector<std::filesystem::path>&, StrengthRunOptions) {
+int WithPageSaving(const std::function<int(const PageSaver&)>&) {
   std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; MUKAVEMET RESMINI YALNIZ SVG, "
                "EGRILERI CSV OLARAK YAZAR (--out DOSYA.svg, --out DOSYA.csv)"
             << std::endl;

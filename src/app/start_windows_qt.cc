@@ -152,8 +152,7 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, Batc
   return RunBatch(targets, std::cout, std::cerr, options);
 }
 
-int RunStrengthWithPictures(const std::vector<std::filesystem::path>& targets,
-                            StrengthRunOptions options) {
+int WithPageSaving(const std::function<int(const PageSaver&)>& body) {
   qInstallMessageHandler(OnQtMessage);
   // A picture needs fonts but no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -161,8 +160,7 @@ int RunStrengthWithPictures(const std::vector<std::filesystem::path>& targets,
   static char* argv[] = {name, nullptr};
   static int argc = 1;
   QGuiApplication app(argc, argv);
-  options.savePage = SavePage;
-  return RunStrength(targets, options, std::cout, std::cerr);
+  return body(SavePage);
 }
 
 int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,

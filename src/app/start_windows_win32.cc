@@ -71,7 +71,7 @@ int RunComparison(const std::vector<Condition>& conditions, const std::filesyste
   return 0;
 }
 
-int RunStrengthWithPictures(const std::vector<std::filesystem::path>&, StrengthRunOptions) {
+int WithPageSaving(const std::function<int(const PageSaver&)>&) {
   std::cerr << "HATA: WINDOWS'TA MUKAVEMET RESMI YALNIZ SVG, EGRILER CSV OLARAK YAZILIR "
                "(--out DOSYA.svg, --out DOSYA.csv)"
             << std::endl;

@@ -207,6 +207,9 @@ std::string BrokenRule(const Options& o, const CLI::App& app,
       {o.compare && o.paths.empty(), "--compare EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
       {!o.compare && o.strength.empty() && !o.out.empty(),
        "--out YALNIZ --compare YA DA --strength ILE GECERLI"},
+      {!o.strength.empty() && o.compare && o.out.empty(),
+       "--compare --strength SIMDILIK YALNIZ --out ILE CALISIR (DOSYA.svg, DOSYA.png, "
+       "DOSYA.pdf YA DA DOSYA.csv)"},
       {!o.strength.empty() && !o.compare && !o.out.empty() &&
            (o.batch || o.check || o.paths.size() > 1),
        "--strength ILE --out TEK GOREV ALIR; --batch YA DA --check ILE KULLANILAMAZ"},

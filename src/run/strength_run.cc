@@ -40,6 +40,12 @@ ShipData ReadShip(const std::filesystem::path& shipFile) {
   return ship;
 }
 
+std::string StrengthFindingText(const StrengthFinding& f) {
+  return LevelWord(f.finding.level) + std::string(": ") + PathUtf8(f.file) +
+         (f.finding.line > 0 ? ":" + std::to_string(f.finding.line) : "") + ": " +
+         f.finding.message;
+}
+
 namespace {
 
 // The allowables' rows that give the allowable at x: the row at x, or the
@@ -123,13 +129,18 @@ std::vector<StrengthFinding> StrengthFindings(const ShipData& ship,
   return found;
 }
 
-std::string StrengthCsv(const ShipData& ship, const StrengthResult& r) {
+std::vector<double> StrengthCsvXs(const StrengthResult& r) {
   std::vector<double> xs;
   for (const StrengthPiece& p : r.pieces) xs.push_back(p.x0);
   if (!r.pieces.empty()) xs.push_back(r.pieces.back().x1);
   for (const StrengthPoint& p : r.readouts) xs.push_back(p.x);
   std::sort(xs.begin(), xs.end());
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  return xs;
+}
+
+std::string StrengthCsv(const ShipData& ship, const StrengthResult& r) {
+  const std::vector<double> xs = StrengthCsvXs(r);
   std::vector<std::string> header{"X_M", "AGIRLIK_T_M", "SEPHIYE_T_M", "KESME_T", "MOMENT_TM"};
   if (r.hasAllowables) {
     header.push_back("KESME_YUZDE");
@@ -209,9 +220,7 @@ StrengthResult RunOne(const ShipData& ship, const TaskPaths& paths, const Streng
   if (o.csv) WriteWholeFile(csv, StrengthCsv(ship, r), "CSV DOSYASI");
   if (!o.out.empty()) WriteOut(ship, paths, task, r, o);
   for (const StrengthFinding& f : StrengthFindings(ship, paths.task, task, r)) {
-    err << LevelWord(f.finding.level) << ": " << PathUtf8(f.file)
-        << (f.finding.line > 0 ? ":" + std::to_string(f.finding.line) : "") << ": "
-        << f.finding.message << "\n";
+    err << StrengthFindingText(f) << '\n';
   }
   return r;
 }

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "base/finding.h"
+#include "base/spreadsheet.h"
 #include "base/task_data.h"
 #include "screens/canvas.h"
+#include "screens/strength_picture.h"
 #include "strength/ship_file.h"
 #include "strength/strength.h"
 
@@ -24,6 +26,8 @@ namespace tarvelonda {
 // waterline), x ascending. w and b are the values just forward of x (at
 // the foremost end, just aft), so a row begins the step that follows it.
 std::string StrengthCsv(const ShipData& ship, const StrengthResult& result);
+// The x values of those rows.
+std::vector<double> StrengthCsvXs(const StrengthResult& result);
 
 // The ship file with everything it names, the lightship's loads read with
 // the task reader. Throws Error as ReadShipFile and ReadTaskFile do, with
@@ -48,6 +52,9 @@ std::vector<StrengthFinding> StrengthFindings(const ShipData& ship,
                                               const std::filesystem::path& taskFile,
                                               const TaskData& task, const StrengthResult& r,
                                               bool strict = false);
+
+// "UYARI: <file>:<line>: <message>", as batch runs write their findings.
+std::string StrengthFindingText(const StrengthFinding& f);
 
 // --check --strength: the ship's faults, on their lines, then each task
 // named as --check lists it, followed by its strength: the fault that
@@ -77,5 +84,29 @@ struct StrengthRunOptions {
 // was calculated and written, 1 otherwise.
 int RunStrength(const std::vector<std::filesystem::path>& targets,
                 const StrengthRunOptions& options, std::ostream& out, std::ostream& err);
+
+// --compare --strength: each task named (a file, or a folder meaning every
+// task file in it) calculated against the ship, in order, nothing written.
+// A task that fails is left out and reported to `err` as batch mode
+// reports it, and `failed` becomes true; the warnings of those calculated
+// go to `err` too.
+std::vector<StrengthCondition> CalculateStrengthConditions(
+    const ShipData& ship, const std::vector<std::filesystem::path>& names, std::ostream& err,
+    bool& failed);
+
+// One row per condition and x of its curves' CSV (StrengthCsv): GOREV_DOSYASI,
+// X_M, KESME_T, MOMENT_TM, and with allowables KESME_YUZDE, MOMENT_YUZDE,
+// numbers in the shortest exact text, in the dialect.
+std::string StrengthComparisonCsv(const ShipData& ship,
+                                  const std::vector<StrengthCondition>& conditions,
+                                  const CsvDialect& dialect = kRfc4180Csv);
+
+// --compare --strength --out FILE: the conditions' SF and BM on one scale
+// with the allowables and the envelope of their values, as the picture or
+// the CSV that the extension names. Returns 0 when every condition was
+// calculated and the file written, 1 otherwise.
+int RunStrengthComparison(const std::vector<std::filesystem::path>& names,
+                          const StrengthRunOptions& options, const CsvDialect& dialect,
+                          std::ostream& err);
 
 }  // namespace tarvelonda

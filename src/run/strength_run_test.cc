@@ -216,6 +216,58 @@ TEST(StrengthCheck, ListsTheShipsFaultsAndEachConditionsStrengthOnTheirLines) {
   }
 }
 
+TEST(StrengthComparison, WritesTheConditionsOnOneScaleAndLeavesOutThoseThatFail) {
+  ScratchDir dir;
+  WriteShip(kAllowables);
+  WriteBytes("a.tsk", FormText(0, 40, 5, {{15, 25, 200, "AMBAR", 0}}));
+  WriteBytes("b.tsk", FormText(0, 40, 5, {{0, 40, 100, "ESIT", 0}}));
+  WriteBytes("c.tsk", FormText(0, 40, 5, {{0, 40, 1e6, "COK AGIR", 0}}));
+  struct Case {
+    std::string out;
+    std::vector<std::filesystem::path> tasks;
+    int status;
+    std::vector<std::string> contents;  // of the file written
+  };
+  const Case cases[] = {
+      {"k.csv",
+       {"a.tsk", "b.tsk"},
+       0,
+       {"GOREV_DOSYASI,X_M,KESME_T,MOMENT_TM,KESME_YUZDE,MOMENT_YUZDE\r\n",
+        // BM(20) = -750 t m of a sagging allowable of 1000.
+        "a.tsk,20,0,-750,0,75\r\n", "b.tsk,20,"}},
+      {"k.svg",
+       {"a.tsk", "b.tsk", "c.tsk"},
+       1,
+       {">BOYUNA MUKAVEMET KARSILASTIRMASI (SAKIN SU)  -  DUBA  -  2 YUKLEME KOSULU<", "a.tsk  -  ",
+        ">EN BUYUK / EN KUCUK<"}},
+      {"k.svg", {"c.tsk"}, 1, {}},  // nothing to compare: nothing written
+      // One condition is shown whole, with its weight and buoyancy.
+      {"a.tsk.svg", {"a.tsk"}, 0, {">BOYUNA MUKAVEMET (SAKIN SU)", ">AGIRLIK VE SEPHIYE"}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(c.out);
+    std::ostringstream err;
+    const int status =
+        RunStrengthComparison(c.tasks, {"GEMI.toml", false, false, c.out, {}}, kRfc4180Csv, err);
+    EXPECT_EQ(status, c.status) << c.out << ": " << err.str();
+    EXPECT_EQ(std::filesystem::exists(c.out), !c.contents.empty()) << c.out;
+    if (c.contents.empty()) continue;
+    const std::string written = ReadBytes(c.out);
+    for (const std::string& part : c.contents) {
+      EXPECT_NE(written.find(part), std::string::npos) << c.out << ": no " << part;
+    }
+    if (c.status) {
+      EXPECT_NE(err.str().find("c.tsk: GEMI COK AGIR"), std::string::npos) << err.str();
+    }
+  }
+  // The output guard: a comparison never takes a task's place.
+  std::ostringstream err;
+  EXPECT_EQ(
+      RunStrengthComparison({"a.tsk"}, {"GEMI.toml", false, false, "b.tsk", {}}, kRfc4180Csv, err),
+      1);
+  EXPECT_NE(ReadBytes("b.tsk").find("ESIT"), std::string::npos);
+}
+
 TEST(StrengthRun, CommandLine) {
   ScratchDir dir;
   WriteBytes("kalkis.tsk", "");
@@ -240,6 +292,7 @@ TEST(StrengthRun, CommandLine) {
         {"--strength", "GEMI.toml", "--batch", "--out", "a.svg", "kalkis.tsk"},
         {"--strength", "GEMI.toml", "--out", "a.svg", "kalkis.tsk", "kalkis.tsk"},
         {"--strength", "GEMI.toml", "--out", "a.txt", "kalkis.tsk"},
+        {"--strength", "GEMI.toml", "--compare", "kalkis.tsk", "kalkis.tsk"},
         {"--strength", "GEMI.toml", "--batch", "-j", "2", "kalkis.tsk"},
         {"--strength"}}) {
     const auto [c, e] = parse(bad);

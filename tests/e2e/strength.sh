@@ -77,6 +77,18 @@ bare clash.out clash.err --strength ornek/GEMI.toml --csv ornek/Tarvelonda.TSK -
 [[ $rc == 1 ]] || fail "--out over the run's CSV: exit status $rc"
 grep -q "^HATA: " clash.err || fail "--out over the run's CSV: no message"
 
+# The conditions compared on one scale: the picture and the data.
+bare cmp.out cmp.err --compare --strength ornek/GEMI.toml ornek/Tarvelonda.TSK ornek/Orta_Ambarlar_Agir.TSK --out karsilastirma.svg
+[[ $rc == 0 ]] || fail "compare: exit status $rc: $(cat cmp.err)"
+grep -q ">BOYUNA MUKAVEMET KARSILASTIRMASI (SAKIN SU)  -  M/V ORNEK  -  2 YUKLEME KOSULU<" karsilastirma.svg ||
+  fail "compare: no title"
+grep -q "Orta_Ambarlar_Agir.TSK:24: .*SINIRI ASILDI" cmp.err || fail "compare: no warning: $(cat cmp.err)"
+bare cmp.out cmp.err --compare --strength ornek/GEMI.toml ornek --out karsilastirma.csv
+[[ $rc == 0 ]] || fail "compare csv: exit status $rc: $(cat cmp.err)"
+[[ $(cut -d, -f1 karsilastirma.csv | sort -u | grep -c TSK) == 2 ]] || fail "compare csv: not both conditions"
+bare cmp.out cmp.err --compare --strength ornek/GEMI.toml ornek
+[[ $rc == 2 ]] || fail "compare without --out: exit status $rc"
+
 # --check with the ship: the exceedances on the task's range line, as
 # warnings; with --strict, as faults. Nothing is written.
 rm -f ornek/*.MUK ornek/*.MUK.csv
