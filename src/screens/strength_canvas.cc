@@ -276,6 +276,34 @@ void PaintPanel(Canvas& canvas, const StrengthPicture& picture, const StrengthLa
   PaintMarks(canvas, picture, layout, panel, !shear, pixelScale);
 }
 
+// The title and the notes broken to the page's width, from its top;
+// returns where they end. A compared condition's note stands after its
+// line sample, and so do the lines it breaks into.
+double HeaderLines(Canvas& canvas, const StrengthPicture& picture, const Box& inner,
+                   double pixelScale, std::vector<StrengthTextLine>& lines) {
+  const TextMeasures title = canvas.Measures(kTitleFace);
+  const TextMeasures text = canvas.Measures(kTextFace);
+  double top = inner.top;
+  for (const std::string& line : WrapText(canvas, picture.title, kTitleFace, inner.width)) {
+    lines.push_back({line, inner.left, top + title.ascent, true, -1});
+    top += title.lineSpacing;
+  }
+  const bool compared = picture.curves.size() > 1;
+  for (size_t i = 0; i < picture.notes.size(); ++i) {
+    const bool sample = compared && i < picture.curves.size();
+    const double indent = sample ? (kLegendSample + 6) * pixelScale : 0;
+    bool first = true;
+    for (const std::string& line :
+         WrapText(canvas, picture.notes[i], kTextFace, inner.width - indent)) {
+      lines.push_back({line, inner.left + indent, top + text.ascent, false,
+                       sample && first ? static_cast<int>(i) : -1});
+      top += text.lineSpacing;
+      first = false;
+    }
+  }
+  return top;
+}
+
 }  // namespace
 
 StrengthLayout LayOutStrength(Canvas& canvas, const StrengthPicture& picture, const Box& page,
@@ -284,16 +312,17 @@ StrengthLayout LayOutStrength(Canvas& canvas, const StrengthPicture& picture, co
   const double margin = kMargin * pixelScale;
   const Box inner{page.left + margin, page.top + margin, page.width - 2 * margin,
                   page.height - 2 * margin};
-  const TextMeasures title = canvas.Measures(kTitleFace);
   const TextMeasures text = canvas.Measures(kTextFace);
-  layout.left = inner.left;
-  layout.baselines.push_back(inner.top + title.ascent);
-  double top = inner.top + title.lineSpacing;
-  for (size_t i = 0; i < picture.notes.size(); ++i) {
-    layout.baselines.push_back(top + text.ascent);
-    top += text.lineSpacing;
+  double top = HeaderLines(canvas, picture, inner, pixelScale, layout.header);
+  // The footer from the bottom up.
+  const std::vector<std::string> footer = WrapText(canvas, picture.footer, kTextFace, inner.width);
+  double baseline =
+      inner.bottom() - text.descent - text.lineSpacing * static_cast<double>(footer.size() - 1);
+  const double footerTop = baseline - text.ascent;
+  for (const std::string& line : footer) {
+    layout.footer.push_back({line, inner.left, baseline, false, -1});
+    baseline += text.lineSpacing;
   }
-  layout.footerBaseline = inner.bottom() - text.descent;
   layout.xLow = std::min(0.0, picture.x.empty() ? 0 : picture.x.front());
   layout.xHigh = std::max(picture.length, picture.x.empty() ? 0 : picture.x.back());
   if (!(layout.xHigh > layout.xLow)) layout.xHigh = layout.xLow + 1;
@@ -315,7 +344,7 @@ StrengthLayout LayOutStrength(Canvas& canvas, const StrengthPicture& picture, co
   const double above = text.lineSpacing + 8 * pixelScale;
   const double below = 2 * text.lineSpacing + 10 * pixelScale;
   top += 10 * pixelScale;
-  const double bottom = layout.footerBaseline - text.ascent - 6 * pixelScale - below;
+  const double bottom = footerTop - 6 * pixelScale - below;
   const double gap = 12 * pixelScale;
   const double room = bottom - top - static_cast<double>(quantities.size()) * above -
                       gap * static_cast<double>(quantities.size() - 1);
@@ -343,27 +372,25 @@ void PaintStrength(Canvas& canvas, const StrengthPicture& picture, const Box& pa
   canvas.Fill(page, {255, 255, 255});
   const StrengthLayout layout = LayOutStrength(canvas, picture, page, pixelScale);
   const TextMeasures m = canvas.Measures(kTextFace);
-  canvas.Text(layout.left, layout.baselines[0], picture.title, kTitleFace, kBlack);
-  const bool compared = picture.curves.size() > 1;
-  for (size_t i = 0; i < picture.notes.size(); ++i) {
-    double x = layout.left;
-    const double baseline = layout.baselines[i + 1];
-    if (compared && i < picture.curves.size()) {
+  for (const StrengthTextLine& line : layout.header) {
+    if (line.sample >= 0) {
       // The compared conditions' notes are their legend.
-      const Pen pen = ConditionPen(i);
-      const double middle = baseline - m.ascent / 2 + m.descent / 2;
+      const Pen pen = ConditionPen(static_cast<size_t>(line.sample));
+      const double middle = line.baseline - m.ascent / 2 + m.descent / 2;
       const double sample = kLegendSample * pixelScale;
+      const double x = line.x - sample - 6 * pixelScale;
       PaintPolyline(canvas, {x, x + sample}, {middle, middle}, pen.colour, pen.width * pixelScale,
                     pen.dashes, {x - 1, middle - 10 * pixelScale, sample + 2, 20 * pixelScale});
-      x += sample + 6 * pixelScale;
     }
-    canvas.Text(x, baseline, picture.notes[i], kTextFace, kBlack);
+    canvas.Text(line.x, line.baseline, line.text, line.title ? kTitleFace : kTextFace, kBlack);
   }
   const std::vector<Quantity> quantities = Quantities(picture);
   for (size_t i = 0; i < quantities.size() && i < layout.panels.size(); ++i) {
     PaintPanel(canvas, picture, layout, i, quantities[i], pixelScale);
   }
-  canvas.Text(layout.left, layout.footerBaseline, picture.footer, kTextFace, {80, 80, 80});
+  for (const StrengthTextLine& line : layout.footer) {
+    canvas.Text(line.x, line.baseline, line.text, kTextFace, {80, 80, 80});
+  }
 }
 
 }  // namespace tarvelonda

@@ -73,14 +73,21 @@ struct StrengthPanel {
   std::string title;  // what it shows and its unit, above it on the left
 };
 
+// A line of the texts around the panels, broken to the page's width.
+struct StrengthTextLine {
+  std::string text;
+  double x = 0, baseline = 0;
+  bool title = false;  // in the title's face
+  int sample = -1;     // the compared condition whose line sample stands before it
+};
+
 // Where the parts of the picture stand on a page, in the canvas's units.
 struct StrengthLayout {
-  double left = 0;                // the text's margin
-  std::vector<double> baselines;  // the title's, then each note's
-  double xLow = 0, xHigh = 1;     // the x range every panel shares
+  std::vector<StrengthTextLine> header;  // the title's lines, then the notes'
+  double xLow = 0, xHigh = 1;            // the x range every panel shares
   Ticks xTicks;
   std::vector<StrengthPanel> panels;  // loads (when shown), SF, BM, top down
-  double footerBaseline = 0;
+  std::vector<StrengthTextLine> footer;
 };
 StrengthLayout LayOutStrength(Canvas& canvas, const StrengthPicture& picture, const Box& page,
                               double pixelScale);

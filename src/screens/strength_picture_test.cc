@@ -134,6 +134,7 @@ TEST(StrengthPicture, LayoutKeepsEveryPartOnThePageInOrder) {
       {one, {0, 0, kPicturePageWidth, kPicturePageHeight}, 1, 3},
       {one, {0, 0, 3300, 2300}, 3.125, 3},  // a page printed at 300 dpi
       {one, {20, 10, 800, 600}, 1, 3},      // a small window, off the origin
+      {one, {0, 0, 500, 700}, 1, 3},        // narrower than the notes: they break
       {three, {0, 0, kPicturePageWidth, kPicturePageHeight}, 1, 2},
       {three, {0, 0, 800, 600}, 1, 2},
   };
@@ -142,8 +143,17 @@ TEST(StrengthPicture, LayoutKeepsEveryPartOnThePageInOrder) {
     const StrengthLayout layout = LayOutStrength(canvas, c.picture, c.page, c.scale);
     const std::string name = std::to_string(c.page.width) + "x" + std::to_string(c.page.height);
     ASSERT_EQ(layout.panels.size(), c.panels) << name;
-    EXPECT_EQ(layout.baselines.size(), c.picture.notes.size() + 1) << name;
-    double above = layout.baselines.back();
+    // The title and notes, broken to the page's width, each line below
+    // the one before.
+    ASSERT_GE(layout.header.size(), c.picture.notes.size() + 1) << name;
+    EXPECT_TRUE(layout.header[0].title);
+    double above = c.page.top;
+    for (const StrengthTextLine& line : layout.header) {
+      EXPECT_GT(line.baseline, above) << name << ": " << line.text;
+      const TextFace face{"", line.title ? 11.0 : 8.5, line.title};
+      EXPECT_LE(line.x + canvas.TextWidth(line.text, face), c.page.right()) << name << line.text;
+      above = line.baseline;
+    }
     for (const StrengthPanel& panel : layout.panels) {
       EXPECT_TRUE(c.page.Contains(panel.plot)) << name;
       EXPECT_GT(panel.plot.height, 50 * c.scale) << name;
@@ -153,8 +163,9 @@ TEST(StrengthPicture, LayoutKeepsEveryPartOnThePageInOrder) {
       EXPECT_LT(panel.low, panel.high) << name;
       above = panel.plot.bottom();
     }
-    EXPECT_GT(layout.footerBaseline, above) << name;
-    EXPECT_LE(layout.footerBaseline, c.page.bottom()) << name;
+    ASSERT_FALSE(layout.footer.empty()) << name;
+    EXPECT_GT(layout.footer.front().baseline, above) << name;
+    EXPECT_LE(layout.footer.back().baseline, c.page.bottom()) << name;
     // AP and FP at the plot's ends.
     double px = 0, py = 0;
     PanelPoint(layout, layout.panels[0], 0, 0, px, py);
