@@ -1,4 +1,5 @@
 // Reads the command line and starts the run it asks for.
+#include <functional>
 #include <iostream>
 
 #include "app/start_windows.h"
@@ -49,6 +50,22 @@ int Compare(const tarvelonda::CommandLine& cl) {
   return failed && status == 0 ? 1 : status;
 }
 
+// A strength run with its options from the command line; SVG and CSV
+// need no toolkit, PNG and PDF are painted with it.
+int WithPictures(const tarvelonda::CommandLine& cl,
+                 const std::function<int(tarvelonda::StrengthRunOptions)>& run) {
+  using namespace tarvelonda;
+  StrengthRunOptions options{cl.strength, cl.stationCsv, cl.batch, cl.out, {}};
+  const PictureFormat* format = FileFormatFor(cl.out, true);
+  if (format && format != &kCsvFormat && std::string(format->name) != "svg") {
+    return WithPageSaving([&](const PageSaver& save) {
+      options.savePage = save;
+      return run(options);
+    });
+  }
+  return run(options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,13 +90,24 @@ int main(int argc, char** argv) {
       return RunBatch(cl.paths, std::cout, std::cerr, options);
     }
     case Mode::kCheck:
+      if (!cl.strength.empty())
+        return RunStrengthCheck(cl.paths, cl.strength, std::cout, cl.strict);
       return RunCheck(cl.paths, std::cout, cl.strict);
     case Mode::kCompare:
+      if (!cl.strength.empty()) {
+        return WithPictures(cl, [&cl](StrengthRunOptions options) {
+          return RunStrengthComparison(cl.paths, options, cl.csvDialect, std::cerr);
+        });
+      }
       return Compare(cl);
-    case Mode::kStrength:
+    case Mode::kStrength: {
       // The strength windows are still to come: every run writes its
-      // files as in batch.
-      return RunStrength(cl.paths, {cl.strength, cl.stationCsv, cl.batch}, std::cout, std::cerr);
+      // files as in batch. SVG and CSV need no toolkit; PNG and PDF are
+      // painted with it.
+      return WithPictures(cl, [&cl](StrengthRunOptions options) {
+        return RunStrength(cl.paths, options, std::cout, std::cerr);
+      });
+    }
     case Mode::kEdit:
       return RunEditor(cl.paths.empty() ? std::filesystem::path() : cl.paths.front(), cl.qtNotes);
     case Mode::kWindows:

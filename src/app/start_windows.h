@@ -4,10 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "run/batch.h"
+#include "run/strength_run.h"
 #include "screens/comparison.h"
 
 namespace tarvelonda {
@@ -27,6 +29,14 @@ int RunWithWindows(const std::filesystem::path& target, bool qtNotes, bool choos
 // format, with no display (see RunBatch); returns the process exit status.
 int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, BatchOptions options,
                          const std::string& format);
+
+// Saves a page as PNG or PDF.
+using PageSaver = std::function<void(const Page&, const std::filesystem::path&)>;
+
+// Runs `body` where pages can be saved as PNG and PDF with no display,
+// handing it the saver (the strength pictures); returns its status, or 2
+// where this build cannot.
+int WithPageSaving(const std::function<int(const PageSaver&)>& body);
 
 // Opens the task editor on `task` (empty: a new task); returns the
 // process exit status.

@@ -29,6 +29,13 @@ int RunComparison(const std::vector<Condition>&, const std::filesystem::path&, b
   return 2;
 }
 
+int WithPageSaving(const std::function<int(const PageSaver&)>&) {
+  std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; MUKAVEMET RESMINI YALNIZ SVG, "
+               "EGRILERI CSV OLARAK YAZAR (--out DOSYA.svg, --out DOSYA.csv)"
+            << std::endl;
+  return 2;
+}
+
 int RunEditor(const std::filesystem::path&, bool) {
   std::cerr << "HATA: GOREV DUZENLEYICISI YALNIZ LINUX'TAKI PENCERELI SURUMDE VAR" << std::endl;
   return 2;

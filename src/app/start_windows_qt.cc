@@ -152,6 +152,17 @@ int RunBatchWithPictures(const std::vector<std::filesystem::path>& targets, Batc
   return RunBatch(targets, std::cout, std::cerr, options);
 }
 
+int WithPageSaving(const std::function<int(const PageSaver&)>& body) {
+  qInstallMessageHandler(OnQtMessage);
+  // A picture needs fonts but no display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static char name[] = "tarvelonda";
+  static char* argv[] = {name, nullptr};
+  static int argc = 1;
+  QGuiApplication app(argc, argv);
+  return body(SavePage);
+}
+
 int RunComparison(const std::vector<Condition>& conditions, const std::filesystem::path& out,
                   bool qtNotes, const CsvDialect& dialect) {
   showQtNotes = qtNotes;

@@ -71,6 +71,13 @@ int RunComparison(const std::vector<Condition>& conditions, const std::filesyste
   return 0;
 }
 
+int WithPageSaving(const std::function<int(const PageSaver&)>&) {
+  std::cerr << "HATA: WINDOWS'TA MUKAVEMET RESMI YALNIZ SVG, EGRILER CSV OLARAK YAZILIR "
+               "(--out DOSYA.svg, --out DOSYA.csv)"
+            << std::endl;
+  return 2;
+}
+
 int RunEditor(const std::filesystem::path&, bool) {
   std::cerr << "HATA: GOREV DUZENLEYICISI YALNIZ LINUX'TAKI PENCERELI SURUMDE VAR" << std::endl;
   return 2;

@@ -27,9 +27,14 @@ class Error : public std::runtime_error {
   // the mistake (a comma too many shifts every value after it).
   const std::vector<Finding>& notes() const { return notes_; }
   void AddNote(const Finding& note) { notes_.push_back(note); }
+  // The file the line is of (UTF-8), when the fault lies in a file other
+  // than the task being read (a ship's tables); empty otherwise.
+  const std::string& file() const { return file_; }
+  void SetFile(const std::string& utf8) { file_ = utf8; }
 
  private:
   int line_ = 0;
+  std::string file_;
   std::string detail_;
   std::vector<Finding> notes_;
 };

@@ -138,12 +138,15 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--strength", o.strength,
                  "HER GOREVIN SAKIN SUDA BOYUNA MUKAVEMETINI BU GEMI DOSYASINA\n"
                  "(TOML) GORE HESAPLAR; GOREVIN YANINA RAPOR (kalkis.MUK), --csv ILE\n"
-                 "EGRILER (kalkis.MUK.csv)")
+                 "EGRILER (kalkis.MUK.csv). --check ILE GEMI DOSYALARINI VE SINIR\n"
+                 "ASIMLARINI DENETLER; --compare ILE KESME KUVVETI VE EGILME\n"
+                 "MOMENTI EGRILERINI KARSILASTIRIR")
       ->type_name("GEMI_DOSYASI")
       ->group(kGroup);
   app.add_option("--out", o.out,
-                 "--compare ILE: PENCERE YERINE BU DOSYAYI YAZAR, UZANTISINA GORE\n"
-                 "RESIM (png, svg, pdf) YA DA VERI (csv); EKRAN GEREKMEZ")
+                 "--compare YA DA --strength ILE: PENCERE YERINE BU DOSYAYI YAZAR,\n"
+                 "UZANTISINA GORE RESIM (png, svg, pdf) YA DA VERI (csv); EKRAN\n"
+                 "GEREKMEZ")
       ->type_name("DOSYA")
       ->group(kGroup);
   app.add_flag("--open", o.open,
@@ -207,7 +210,14 @@ std::string BrokenRule(const Options& o, const CLI::App& app,
       {o.compare && (o.batch || o.check || o.open),
        "--compare; --batch, --check YA DA --open ILE BIRLIKTE KULLANILAMAZ"},
       {o.compare && o.paths.empty(), "--compare EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
-      {!o.compare && !o.out.empty(), "--out YALNIZ --compare ILE GECERLI"},
+      {!o.compare && o.strength.empty() && !o.out.empty(),
+       "--out YALNIZ --compare YA DA --strength ILE GECERLI"},
+      {!o.strength.empty() && o.compare && o.out.empty(),
+       "--compare --strength SIMDILIK YALNIZ --out ILE CALISIR (DOSYA.svg, DOSYA.png, "
+       "DOSYA.pdf YA DA DOSYA.csv)"},
+      {!o.strength.empty() && !o.compare && !o.out.empty() &&
+           (o.batch || o.check || o.paths.size() > 1),
+       "--strength ILE --out TEK GOREV ALIR; --batch YA DA --check ILE KULLANILAMAZ"},
       {!o.out.empty() && !outFormat, "--out ICIN UZANTI " + ExtensionList(FormatNames(), true) +
                                          " OLMALI, '" + o.out + "' BULUNDU"},
       {!o.out.empty() && !written(outFormat),
@@ -222,10 +232,9 @@ std::string BrokenRule(const Options& o, const CLI::App& app,
        "--graph " + o.graph + " BU TARVELONDADA CIZILEMEZ; CIZILEBILEN BICIMLER: " +
            CLI::detail::join(pictures, ", ")},
       {!o.batch && app.count("--jobs") > 0, "--jobs YALNIZ --batch ILE GECERLI"},
-      {!o.strength.empty() && (o.check || o.compare || o.edit || o.open || !o.graph.empty() ||
-                               !o.summary.empty() || app.count("--jobs") > 0),
-       "--strength; --check, --compare, --edit, --open, --graph, --summary YA DA --jobs ILE "
-       "BIRLIKTE KULLANILAMAZ"},
+      {!o.strength.empty() &&
+           (o.edit || o.open || !o.graph.empty() || !o.summary.empty() || app.count("--jobs") > 0),
+       "--strength; --edit, --open, --graph, --summary YA DA --jobs ILE BIRLIKTE KULLANILAMAZ"},
       {!o.batch && o.csv && o.strength.empty(),
        "--csv YALNIZ --batch YA DA --strength ILE GECERLI"},
       {!o.batch && !o.summary.empty(), "--summary YALNIZ --batch ILE GECERLI"},
@@ -310,7 +319,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
             : o.batch   ? Mode::kBatch
             : o.edit    ? Mode::kEdit
                         : Mode::kWindows;
-  if (!o.strength.empty()) cl.mode = Mode::kStrength;
+  // With --check or --compare the ship only adds to what they show.
+  if (!o.strength.empty() && !o.check && !o.compare) cl.mode = Mode::kStrength;
   cl.out = PathFromUtf8(o.out);
   cl.strength = PathFromUtf8(o.strength);
   cl.batch = o.batch;

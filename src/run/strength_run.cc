@@ -10,6 +10,8 @@
 #include "report/strength_report.h"
 #include "run/csv.h"
 #include "run/task_paths.h"
+#include "screens/picture_formats.h"
+#include "screens/strength_picture.h"
 #include "task/output_guard.h"
 #include "task/task_file.h"
 
@@ -20,18 +22,126 @@
 namespace tarvelonda {
 
 ShipData ReadShip(const std::filesystem::path& shipFile) {
-  ShipData ship = ReadShipFile(shipFile);
-  if (!ship.lightshipFile.empty()) ship.lightship = ReadTaskFile(ship.lightshipFile).loads;
+  ShipData ship;
+  try {
+    ship = ReadShipFile(shipFile);
+  } catch (Error& e) {
+    // The tables name themselves; every other fault is the ship file's.
+    if (e.file().empty()) e.SetFile(PathUtf8(shipFile));
+    throw;
+  }
+  if (!ship.lightshipFile.empty()) {
+    try {
+      ship.lightship = ReadTaskFile(ship.lightshipFile).loads;
+    } catch (Error& e) {
+      e.SetFile(PathUtf8(ship.lightshipFile));
+      throw;
+    }
+  }
   return ship;
 }
 
-std::string StrengthCsv(const ShipData& ship, const StrengthResult& r) {
+std::string StrengthFindingText(const StrengthFinding& f) {
+  return LevelWord(f.finding.level) + std::string(": ") + PathUtf8(f.file) +
+         (f.finding.line > 0 ? ":" + std::to_string(f.finding.line) : "") + ": " +
+         f.finding.message;
+}
+
+namespace {
+
+// The allowables' rows that give the allowable at x: the row at x, or the
+// two around it, or the end row beyond which it is held.
+std::string AllowableRows(const ShipData& ship, double x) {
+  const std::vector<AllowableRow>& rows = ship.allowables.rows;
+  const std::string file = PathUtf8(ship.allowablesFile.filename());
+  size_t above = 0;
+  while (above < rows.size() && rows[above].x < x) ++above;
+  std::string lines;
+  if (above == rows.size()) {
+    lines = std::to_string(rows.back().line);
+  } else if (rows[above].x == x || above == 0) {
+    lines = std::to_string(rows[above].line);
+  } else {
+    lines = std::to_string(rows[above - 1].line) + "-" + std::to_string(rows[above].line);
+  }
+  return file + " SATIR " + lines;
+}
+
+}  // namespace
+
+std::vector<StrengthFinding> StrengthFindings(const ShipData& ship,
+                                              const std::filesystem::path& taskFile,
+                                              const TaskData& task, const StrengthResult& r,
+                                              bool strict) {
+  const Level level = strict ? Level::kError : Level::kWarning;
+  std::vector<StrengthFinding> found;
+  const size_t lightship = ship.lightship.size();
+  for (const int i : r.loadsOffHull) {
+    const bool own = static_cast<size_t>(i) < lightship;
+    const LoadItem& l = own ? ship.lightship[i] : task.loads[i - lightship];
+    const size_t number = own ? i + 1 : i - lightship + 1;
+    found.push_back(
+        {own ? ship.lightshipFile : taskFile,
+         {level,
+          l.line,
+          "YUK " + std::to_string(number) + " BONJEAN ISTASYONLARININ (" +
+              FormatPlain(ship.stations.front().x, 3) + " - " +
+              FormatPlain(ship.stations.back().x, 3) + " m) DISINA TASIYOR; ORADA SEPHIYE YOK",
+          {static_cast<int>(number - 1)}}});
+  }
+  std::vector<double> readoutXs;
+  auto check = [&](const StrengthPoint& p, const char* where, bool shear, bool moment) {
+    const struct {
+      bool asked;
+      const char* what;
+      const char* unit;
+      const Usage& u;
+    } uses[] = {{shear, "KESME KUVVETI DENIZ", " t", p.shearSea},
+                {moment, "EGILME MOMENTI DENIZ", " t m", p.momentSea},
+                {shear, "KESME KUVVETI LIMAN", " t", p.shearHarbour},
+                {moment, "EGILME MOMENTI LIMAN", " t m", p.momentHarbour}};
+    for (const auto& use : uses) {
+      if (!use.asked || !(use.u.percent > 100)) continue;
+      found.push_back(
+          {taskFile,
+           {level,
+            kRangeLine,
+            std::string(use.what) + " SINIRI ASILDI (" + where + " X = " + FormatPlain(p.x, 3) +
+                " m): %" + FormatPlain(use.u.percent, 1) + " (SINIR " +
+                FormatPlain(use.u.allowable, 1) + use.unit + ", " + AllowableRows(ship, p.x) + ")",
+            {}}});
+    }
+  };
+  for (const StrengthPoint& p : r.readouts) {
+    check(p, "OKUMA NOKTASI", true, true);
+    readoutXs.push_back(p.x);
+  }
+  // An extreme counts for its own quantity only, and once: not again
+  // where it falls on a read-out point.
+  auto extreme = [&](const StrengthPoint& p, bool shear) {
+    if (std::find(readoutXs.begin(), readoutXs.end(), p.x) == readoutXs.end()) {
+      check(p, "EN BUYUK DEGER", shear, !shear);
+    }
+  };
+  extreme(r.shearMax, true);
+  extreme(r.shearMin, true);
+  extreme(r.momentMax, false);
+  extreme(r.momentMin, false);
+  return found;
+}
+
+std::vector<double> StrengthCsvXs(const StrengthResult& r) {
   std::vector<double> xs;
   for (const StrengthPiece& p : r.pieces) xs.push_back(p.x0);
   if (!r.pieces.empty()) xs.push_back(r.pieces.back().x1);
   for (const StrengthPoint& p : r.readouts) xs.push_back(p.x);
   std::sort(xs.begin(), xs.end());
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  return xs;
+}
+
+std::string StrengthCsv(const ShipData& ship, const StrengthResult& r) {
+  const std::vector<double> xs = StrengthCsvXs(r);
   std::vector<std::string> header{"X_M", "AGIRLIK_T_M", "SEPHIYE_T_M", "KESME_T", "MOMENT_TM"};
   if (r.hasAllowables) {
     header.push_back("KESME_YUZDE");
@@ -56,47 +166,6 @@ std::string StrengthCsv(const ShipData& ship, const StrengthResult& r) {
 
 namespace {
 
-std::string OnLine(const std::filesystem::path& file, int line) {
-  return PathUtf8(file) + (line > 0 ? ":" + std::to_string(line) : "");
-}
-
-// The warnings of one condition: loads beyond the stations, allowables
-// exceeded at read-out points and at the extremes.
-void Warnings(const ShipData& ship, const TaskPaths& paths, const TaskData& task,
-              const StrengthResult& r, std::ostream& err) {
-  const size_t lightship = ship.lightship.size();
-  for (const int i : r.loadsOffHull) {
-    const bool own = static_cast<size_t>(i) < lightship;
-    const LoadItem& l = own ? ship.lightship[i] : task.loads[i - lightship];
-    const size_t number = own ? i + 1 : i - lightship + 1;
-    err << "UYARI: " << OnLine(own ? ship.lightshipFile : paths.task, l.line) << ": YUK " << number
-        << " BONJEAN ISTASYONLARININ (" << FormatPlain(ship.stations.front().x, 3) << " - "
-        << FormatPlain(ship.stations.back().x, 3) << " m) DISINA TASIYOR; ORADA SEPHIYE YOK\n";
-  }
-  auto check = [&](const StrengthPoint& p, const char* where, bool shear, bool moment) {
-    const struct {
-      bool asked;
-      const char* what;
-      const Usage& u;
-    } uses[] = {{shear, "KESME KUVVETI DENIZ", p.shearSea},
-                {moment, "EGILME MOMENTI DENIZ", p.momentSea},
-                {shear, "KESME KUVVETI LIMAN", p.shearHarbour},
-                {moment, "EGILME MOMENTI LIMAN", p.momentHarbour}};
-    for (const auto& use : uses) {
-      if (use.asked && use.u.percent > 100) {
-        err << "UYARI: " << PathUtf8(paths.task) << ": " << use.what << " SINIRI ASILDI (" << where
-            << " X = " << FormatPlain(p.x, 3) << " m): %" << FormatPlain(use.u.percent, 1) << "\n";
-      }
-    }
-  };
-  for (const StrengthPoint& p : r.readouts) check(p, "OKUMA NOKTASI", true, true);
-  // An extreme counts for its own quantity only.
-  check(r.shearMax, "EN BUYUK DEGER", true, false);
-  check(r.shearMin, "EN BUYUK DEGER", true, false);
-  check(r.momentMax, "EN BUYUK DEGER", false, true);
-  check(r.momentMin, "EN BUYUK DEGER", false, true);
-}
-
 std::string StatusLine(const char* status, const StrengthResult* r,
                        const std::filesystem::path& task) {
   std::string line = status;
@@ -113,21 +182,47 @@ std::string StatusLine(const char* status, const StrengthResult* r,
   return line + " " + PathUtf8(task);
 }
 
-// Calculates one condition and writes its files; throws Error.
+// The condition's picture or curves at --out.
+void WriteOut(const ShipData& ship, const TaskPaths& paths, const TaskData& task,
+              const StrengthResult& r, const StrengthRunOptions& o) {
+  const PictureFormat* format = FileFormatFor(o.out, true);
+  if (format == &kCsvFormat) {
+    WriteWholeFile(o.out, StrengthCsv(ship, r), "CSV DOSYASI");
+    return;
+  }
+  const StrengthPicture picture =
+      StrengthPictureFor(ship, {{PathUtf8(paths.task), task.title, r}}, TARVELONDA_VERSION);
+  if (format && std::string(format->name) == "svg") {
+    WriteWholeFile(o.out, StrengthSvg(picture), "RESIM");
+  } else if (o.savePage) {
+    o.savePage(StrengthPage(picture), o.out);
+  } else {
+    throw Error("RESIM '" + PathUtf8(o.out) +
+                "' YAZILAMADI: BU TARVELONDA MUKAVEMET RESMINI YALNIZ SVG OLARAK CIZER");
+  }
+}
+
+// Calculates one condition and writes its files, every one claimed before
+// any is written; throws Error.
 StrengthResult RunOne(const ShipData& ship, const TaskPaths& paths, const StrengthRunOptions& o,
                       std::ostream& err) {
   const TaskData task = ReadTaskFile(paths.task);
   const StrengthResult r = CalculateStrength(ship, task.loads);
   const StrengthReportHeading heading{TARVELONDA_VERSION, task.title, PathUtf8(paths.task)};
   const std::filesystem::path report = BesideResult(paths.result, "", ".MUK");
-  RefuseOverwritingTask(report, paths.task, "MUKAVEMET RAPORU");
-  WriteWholeFile(report, StrengthReportText(ship, heading, r), "MUKAVEMET RAPORU");
-  if (o.csv) {
-    const std::filesystem::path csv = BesideResult(paths.result, "", ".MUK.csv");
-    RefuseOverwritingTask(csv, paths.task, "CSV DOSYASI");
-    WriteWholeFile(csv, StrengthCsv(ship, r), "CSV DOSYASI");
+  const std::filesystem::path csv = BesideResult(paths.result, "", ".MUK.csv");
+  RunOutputs outputs({paths.task});
+  outputs.Claim(report, "MUKAVEMET RAPORU", paths.task);
+  if (o.csv) outputs.Claim(csv, "CSV DOSYASI", paths.task);
+  if (!o.out.empty()) {
+    outputs.Claim(o.out, FileFormatFor(o.out, true) == &kCsvFormat ? "CSV DOSYASI" : "RESIM");
   }
-  Warnings(ship, paths, task, r, err);
+  WriteWholeFile(report, StrengthReportText(ship, heading, r), "MUKAVEMET RAPORU");
+  if (o.csv) WriteWholeFile(csv, StrengthCsv(ship, r), "CSV DOSYASI");
+  if (!o.out.empty()) WriteOut(ship, paths, task, r, o);
+  for (const StrengthFinding& f : StrengthFindings(ship, paths.task, task, r)) {
+    err << StrengthFindingText(f) << '\n';
+  }
   return r;
 }
 

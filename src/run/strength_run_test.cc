@@ -33,7 +33,7 @@ struct RunOutput {
 
 RunOutput RunOn(const std::vector<std::filesystem::path>& tasks, bool csv = false) {
   std::ostringstream out, err;
-  const int status = RunStrength(tasks, {"GEMI.toml", csv, true}, out, err);
+  const int status = RunStrength(tasks, {"GEMI.toml", csv, true, {}, {}}, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -83,7 +83,9 @@ TEST(StrengthRun, AnExceededAllowableIsAWarningAndAFaultStopsOnlyItsTask) {
   const RunOutput run = RunOn({"a.tsk", "b.tsk"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("ASILDI"), std::string::npos) << run.out;
-  EXPECT_NE(run.err.find("a.tsk: EGILME MOMENTI DENIZ SINIRI ASILDI (OKUMA NOKTASI X = 20.000 m)"),
+  EXPECT_NE(run.err.find("UYARI: " + std::filesystem::absolute("a.tsk").string() +
+                         ":24: EGILME MOMENTI DENIZ SINIRI ASILDI (OKUMA NOKTASI X = 20.000 m): "
+                         "%144.8 (SINIR 500.0 t m, sinirlar.csv SATIR 2)"),
             std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("a.tsk:39: YUK 2 BONJEAN ISTASYONLARININ (0.000 - 40.000 m) DISINA"),
@@ -106,6 +108,166 @@ TEST(StrengthRun, AShipFileFaultEndsTheRunBeforeAnyTask) {
   EXPECT_FALSE(std::filesystem::exists("a.MUK"));
 }
 
+TEST(StrengthCheck, ListsTheShipsFaultsAndEachConditionsStrengthOnTheirLines) {
+  const std::string heavy = FormText(0, 40, 5, {{15, 25, 200, "AMBAR", 0}});
+  struct Case {
+    const char* name;
+    std::string file, bytes;  // a file of the ship or the task written over, or none
+    std::string task;
+    bool strict;
+    int status;
+    std::vector<std::string> lines;  // each the end of one line of the listing, in order
+  };
+  const Case cases[] = {
+      {"within the allowables", "", "", heavy, false, 0, {}},
+      {"a fault in the allowables",
+       "sinirlar.csv",
+       "X_M,KESME_ARTI_T,KESME_EKSI_T,MOMENT_ARTI_TM,MOMENT_EKSI_TM\n30,100,100,1000,500\n"
+       "10,1,1,1,1\n",
+       heavy,
+       false,
+       1,
+       {"sinirlar.csv:3: HATA: SUTUN 1 (X_M): X DEGERLERI ARTAN SIRADA OLMALI"}},
+      {"an exceedance at a read-out point and at an extreme between rows",
+       "sinirlar.csv",
+       "X_M,KESME_ARTI_T,KESME_EKSI_T,MOMENT_ARTI_TM,MOMENT_EKSI_TM\n10,100,100,1000,500\n"
+       "30,100,100,1000,500\n",
+       heavy,
+       false,
+       0,
+       {"a.tsk:24: UYARI: EGILME MOMENTI DENIZ SINIRI ASILDI (EN BUYUK DEGER X = 20.000 m): "
+        "%150.0 (SINIR 500.0 t m, sinirlar.csv SATIR 2-3)"}},
+      {"with --strict, a fault",
+       "sinirlar.csv",
+       "X_M,KESME_ARTI_T,KESME_EKSI_T,MOMENT_ARTI_TM,MOMENT_EKSI_TM\n20,100,100,1000,500\n",
+       heavy,
+       true,
+       1,
+       {"a.tsk:24: HATA: EGILME MOMENTI DENIZ SINIRI ASILDI (OKUMA NOKTASI X = 20.000 m)"}},
+      {"a load beyond the stations",
+       "",
+       "",
+       FormText(0, 40, 5, {{15, 25, 200, "AMBAR", 0}, {-2, 1, 5, "DUMEN", 0}}),
+       false,
+       0,
+       {"a.tsk:39: UYARI: YUK 2 BONJEAN ISTASYONLARININ (0.000 - 40.000 m) DISINA TASIYOR"}},
+      {"a lightship load beyond the stations",
+       "bos.tsk",
+       FormText(0, 40, 5, {{0, 40, 200, "TEKNE", 0}, {40, 41, 1, "PRUVA", 0}}),
+       heavy,
+       false,
+       0,
+       {"bos.tsk:39: UYARI: YUK 2 BONJEAN ISTASYONLARININ"}},
+      {"a condition too heavy to float",
+       "",
+       "",
+       FormText(0, 40, 5, {{0, 40, 1e6, "COK AGIR", 0}}),
+       false,
+       1,
+       {"a.tsk: HATA: ", "GEMI COK AGIR"}},
+      {"a fault in the Bonjean table",
+       "bonjean.csv",
+       "X_M,DRAFT_M,ALAN_M2\n0,0,0\n0,5,5O\n40,0,0\n40,5,50\n",
+       heavy,
+       false,
+       1,
+       {"bonjean.csv:3: HATA: SUTUN 3 (ALAN_M2): '5O' SAYI DEGIL"}},
+      {"a fault in the ship file",
+       "GEMI.toml",
+       "ad = \"DUBA\"\nboy = 40\nboya = 1\n",
+       heavy,
+       false,
+       1,
+       {"GEMI.toml:3: HATA: BILINMEYEN ANAHTAR 'boya'"}},
+      {"a fault in the lightship",
+       "bos.tsk",
+       "BOS\n",
+       heavy,
+       false,
+       1,
+       {"bos.tsk:2: HATA: DOSYA BEKLENENDEN ONCE BITTI"}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    WriteShip(kAllowables);
+    if (!c.file.empty()) WriteBytes(c.file, c.bytes);
+    WriteBytes("a.tsk", c.task);
+    std::ostringstream out;
+    const int status = RunStrengthCheck({"a.tsk"}, "GEMI.toml", out, c.strict);
+    EXPECT_EQ(status, c.status) << c.name << "\n" << out.str();
+    const std::string listing = out.str();
+    size_t at = 0;
+    for (const std::string& line : c.lines) {
+      at = listing.find(line, at);
+      EXPECT_NE(at, std::string::npos) << c.name << ": no '" << line << "' in\n" << listing;
+    }
+    if (c.lines.empty()) {
+      EXPECT_EQ(listing, "") << c.name;
+    }
+    // Every line in the form editors read: a path, a line where one
+    // applies, the level.
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_TRUE(line.find(": HATA: ") != std::string::npos ||
+                  line.find(": UYARI: ") != std::string::npos ||
+                  line.find(": NOT: ") != std::string::npos)
+          << c.name << ": " << line;
+    }
+  }
+}
+
+TEST(StrengthComparison, WritesTheConditionsOnOneScaleAndLeavesOutThoseThatFail) {
+  ScratchDir dir;
+  WriteShip(kAllowables);
+  WriteBytes("a.tsk", FormText(0, 40, 5, {{15, 25, 200, "AMBAR", 0}}));
+  WriteBytes("b.tsk", FormText(0, 40, 5, {{0, 40, 100, "ESIT", 0}}));
+  WriteBytes("c.tsk", FormText(0, 40, 5, {{0, 40, 1e6, "COK AGIR", 0}}));
+  struct Case {
+    std::string out;
+    std::vector<std::filesystem::path> tasks;
+    int status;
+    std::vector<std::string> contents;  // of the file written
+  };
+  const Case cases[] = {
+      {"k.csv",
+       {"a.tsk", "b.tsk"},
+       0,
+       {"GOREV_DOSYASI,X_M,KESME_T,MOMENT_TM,KESME_YUZDE,MOMENT_YUZDE\r\n",
+        // BM(20) = -750 t m of a sagging allowable of 1000.
+        "a.tsk,20,0,-750,0,75\r\n", "b.tsk,20,"}},
+      {"k.svg",
+       {"a.tsk", "b.tsk", "c.tsk"},
+       1,
+       {">BOYUNA MUKAVEMET KARSILASTIRMASI (SAKIN SU)  -  DUBA  -  2 YUKLEME KOSULU<", "a.tsk  -  ",
+        ">EN BUYUK / EN KUCUK<"}},
+      {"k.svg", {"c.tsk"}, 1, {}},  // nothing to compare: nothing written
+      // One condition is shown whole, with its weight and buoyancy.
+      {"a.tsk.svg", {"a.tsk"}, 0, {">BOYUNA MUKAVEMET (SAKIN SU)", ">AGIRLIK VE SEPHIYE"}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(c.out);
+    std::ostringstream err;
+    const int status =
+        RunStrengthComparison(c.tasks, {"GEMI.toml", false, false, c.out, {}}, kRfc4180Csv, err);
+    EXPECT_EQ(status, c.status) << c.out << ": " << err.str();
+    EXPECT_EQ(std::filesystem::exists(c.out), !c.contents.empty()) << c.out;
+    if (c.contents.empty()) continue;
+    const std::string written = ReadBytes(c.out);
+    for (const std::string& part : c.contents) {
+      EXPECT_NE(written.find(part), std::string::npos) << c.out << ": no " << part;
+    }
+    if (c.status) {
+      EXPECT_NE(err.str().find("c.tsk: GEMI COK AGIR"), std::string::npos) << err.str();
+    }
+  }
+  // The output guard: a comparison never takes a task's place.
+  std::ostringstream err;
+  EXPECT_EQ(
+      RunStrengthComparison({"a.tsk"}, {"GEMI.toml", false, false, "b.tsk", {}}, kRfc4180Csv, err),
+      1);
+  EXPECT_NE(ReadBytes("b.tsk").find("ESIT"), std::string::npos);
+}
+
 TEST(StrengthRun, CommandLine) {
   ScratchDir dir;
   WriteBytes("kalkis.tsk", "");
@@ -125,14 +287,31 @@ TEST(StrengthRun, CommandLine) {
   EXPECT_FALSE(cl.batch);
   EXPECT_TRUE(parse({"--strength", "GEMI.toml", "--batch", "kalkis.tsk"}).first.batch);
   for (const std::vector<std::string>& bad :
-       {std::vector<std::string>{"--strength", "GEMI.toml", "--check", "kalkis.tsk"},
+       {std::vector<std::string>{"--strength", "GEMI.toml", "--edit", "kalkis.tsk"},
         {"--strength", "GEMI.toml", "--batch", "--summary", "s.csv", "kalkis.tsk"},
+        {"--strength", "GEMI.toml", "--batch", "--out", "a.svg", "kalkis.tsk"},
+        {"--strength", "GEMI.toml", "--out", "a.svg", "kalkis.tsk", "kalkis.tsk"},
+        {"--strength", "GEMI.toml", "--out", "a.txt", "kalkis.tsk"},
+        {"--strength", "GEMI.toml", "--compare", "kalkis.tsk", "kalkis.tsk"},
         {"--strength", "GEMI.toml", "--batch", "-j", "2", "kalkis.tsk"},
         {"--strength"}}) {
     const auto [c, e] = parse(bad);
     EXPECT_EQ(c.mode, Mode::kExit) << bad[2];
     EXPECT_EQ(c.exitStatus, 2);
   }
+  const auto [check, checkErr] =
+      parse({"--check", "--strict", "--strength", "GEMI.toml", "kalkis.tsk"});
+  EXPECT_EQ(check.mode, Mode::kCheck) << checkErr;
+  EXPECT_EQ(check.strength, "GEMI.toml");
+  EXPECT_TRUE(check.strict);
+  const auto [compare, compareErr] =
+      parse({"--compare", "--strength", "GEMI.toml", "--out", "k.svg", "kalkis.tsk", "kalkis.tsk"});
+  EXPECT_EQ(compare.mode, Mode::kCompare) << compareErr;
+  EXPECT_EQ(compare.strength, "GEMI.toml");
+  const auto [picture, pictureErr] =
+      parse({"--strength", "GEMI.toml", "--out", "k.PNG", "kalkis.tsk"});
+  EXPECT_EQ(picture.mode, Mode::kStrength) << pictureErr;
+  EXPECT_EQ(picture.out, "k.PNG");
   EXPECT_NE(parse({"--csv", "kalkis.tsk"}).second.find("--csv YALNIZ --batch YA DA --strength"),
             std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screens/canvas.h"
+#include "screens/strength_picture.h"
 
 namespace tarvelonda {
 
@@ -138,6 +139,19 @@ Page ComparisonPage(const std::vector<Condition>& conditions) {
             PaintComparison(canvas, conditions, page, scale, true);
           },
           [&conditions] { return ComparisonSvg(conditions); }, ""};
+}
+
+std::string StrengthSvg(const StrengthPicture& picture) {
+  SvgCanvas canvas(kPicturePageWidth, kPicturePageHeight);
+  PaintStrength(canvas, picture, {0, 0, kPicturePageWidth, kPicturePageHeight}, 1);
+  return canvas.Finish();
+}
+
+Page StrengthPage(const StrengthPicture& picture) {
+  return {[&picture](Canvas& canvas, const Box& page, double scale) {
+            PaintStrength(canvas, picture, page, scale);
+          },
+          [&picture] { return StrengthSvg(picture); }, picture.title};
 }
 
 }  // namespace tarvelonda

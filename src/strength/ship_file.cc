@@ -25,10 +25,13 @@ namespace {
 struct Table {
   std::string what;
   std::vector<std::string> header;  // column names, for messages
+  std::string file;                 // for listings that name it in a column of its own
 };
 
 [[noreturn]] void Fail(const Table& t, int line, const std::string& detail) {
-  throw Error(t.what + ", SATIR " + std::to_string(line) + ": " + detail, line, detail);
+  Error e(t.what + ", SATIR " + std::to_string(line) + ": " + detail, line, detail);
+  e.SetFile(t.file);
+  throw e;
 }
 
 [[noreturn]] void FailAt(const Table& t, int line, size_t column, const std::string& detail) {
@@ -114,7 +117,7 @@ std::string Number(double value) { return FormatPlain(value, 3); }
 }  // namespace
 
 std::vector<BonjeanStation> ParseBonjeanCsv(std::string_view text, const std::string& fileName) {
-  const Table t{"BONJEAN DOSYASI '" + fileName + "'", {"X_M", "DRAFT_M", "ALAN_M2"}};
+  const Table t{"BONJEAN DOSYASI '" + fileName + "'", {"X_M", "DRAFT_M", "ALAN_M2"}, fileName};
   const auto lines = CheckedLines(t, text, kBonjeanHeader);
   std::vector<BonjeanStation> stations;
   for (size_t i = 1; i < lines.size(); ++i) {
@@ -165,7 +168,8 @@ std::vector<BonjeanStation> ParseBonjeanCsv(std::string_view text, const std::st
 
 Allowables ParseAllowablesCsv(std::string_view text, const std::string& fileName) {
   Table t{"SINIR DOSYASI '" + fileName + "'",
-          {"X_M", "KESME_ARTI_T", "KESME_EKSI_T", "MOMENT_ARTI_TM", "MOMENT_EKSI_TM"}};
+          {"X_M", "KESME_ARTI_T", "KESME_EKSI_T", "MOMENT_ARTI_TM", "MOMENT_EKSI_TM"},
+          fileName};
   const auto lines = NumberedLines(text);
   Allowables a;
   // The harbour columns, when the header has them, follow the sea columns.

@@ -3,7 +3,7 @@
 # the task file type checked against the package's own data, and the
 # program unpacked into a scratch root (nothing installed on the system)
 # run under Xvfb: the example to its end, and --open with the chooser
-# cancelled and with a file chosen.
+# cancelled and with a file chosen; and the example ship's strength.
 # Usage: package_test.sh DEB SOURCE_DIR OUTPUT_DIR
 set -u
 deb=$(realpath "$1")
@@ -61,6 +61,19 @@ start "$dir"
 answer_whole_run
 finish 0 "unpacked program on the example"
 cmp -s "$dir/Tarvelonda.OUT" "$expected" || fail "unpacked program: Tarvelonda.OUT differs"
+
+# The example ship from the package's documentation folder: the README's
+# command, with its picture written without a display.
+dir=$out/strength
+cp -r "$root/usr/share/doc/tarvelonda/examples" "$dir"
+(cd "$dir" && env -i "$program" --strength GEMI.toml Tarvelonda.TSK --out Tarvelonda.png) \
+  >"$out/strength.log" 2>&1 || fail "strength: $(cat "$out/strength.log")"
+grep -q "^ SINIR DURUMU: UYGUN" "$dir/Tarvelonda.MUK" || fail "strength: no report within the allowables"
+[[ -s $dir/Tarvelonda.png ]] || fail "strength: no picture"
+(cd "$dir" && env -i "$program" --check --strength GEMI.toml Orta_Ambarlar_Agir.TSK) \
+  >"$out/strength-check.log" 2>&1
+grep -q "Orta_Ambarlar_Agir.TSK:24: UYARI: .*SINIRI ASILDI" "$out/strength-check.log" ||
+  fail "strength: the heavy condition: $(cat "$out/strength-check.log")"
 
 # From the menu: the chooser, cancelled. Nothing is written.
 dir=$out/menu-cancel

@@ -42,7 +42,8 @@ wineserver -w
 # (CurrentUser or AllUsers) put its keys under ROOT (HKCU or HKLM).
 check_install() {
   local mode=$1 root=$2 instdir=$3 shortcut=$4
-  for f in tarvelonda.exe tarvelonda.com README.txt Tarvelonda.TSK uninstall.exe; do
+  for f in tarvelonda.exe tarvelonda.com README.txt Tarvelonda.TSK uninstall.exe \
+    Orta_Ambarlar_Agir.TSK GEMI.toml gemi/bonjean.csv gemi/bos_gemi.tsk gemi/sinirlar.csv; do
     [[ -f $instdir/$f ]] || fail "$mode: $f not installed in $instdir"
   done
   [[ -f $shortcut ]] || fail "$mode: no Start menu shortcut at $shortcut"
@@ -63,7 +64,8 @@ check_install() {
 check_gone() {
   local mode=$1 root=$2 instdir=$3 shortcut=$4
   shift 4
-  for f in tarvelonda.exe tarvelonda.com README.txt Tarvelonda.TSK uninstall.exe; do
+  for f in tarvelonda.exe tarvelonda.com README.txt Tarvelonda.TSK uninstall.exe \
+    Orta_Ambarlar_Agir.TSK GEMI.toml gemi/bonjean.csv gemi/bos_gemi.tsk gemi/sinirlar.csv; do
     [[ -e $instdir/$f ]] && fail "$mode: $f left in $instdir"
   done
   [[ -e $shortcut ]] && fail "$mode: the Start menu shortcut is left"
@@ -98,12 +100,16 @@ cp "$source_dir/examples/Tarvelonda.TSK" "$docs/kalkis.tsk"
   fail "the installed program failed: $(cat "$out/batch.out")"
 cmp -s "$docs/kalkis.OUT" "$source_dir/tests/data/example.OUT" ||
   fail "the installed program's result differs from the Linux build's"
+# The installed example ship on the user's condition: its report beside it.
+(cd "$docs" && timeout 60 wine "$instdir/tarvelonda.com" --strength "$(winepath -w "$instdir/GEMI.toml" 2>/dev/null | tr -d '\r')" \
+  kalkis.tsk >"$out/strength.out" 2>&1) || fail "the installed example ship failed: $(cat "$out/strength.out")"
+grep -q "SINIR DURUMU: UYGUN" "$docs/kalkis.MUK" || fail "no strength report beside the user's task"
 (cd "$instdir" && timeout 60 wine "$instdir/tarvelonda.com" --batch Tarvelonda.TSK >/dev/null 2>&1)
 [[ -f $instdir/Tarvelonda.OUT ]] || fail "no result beside the installed example"
 
 timeout 120 wine "$instdir/uninstall.exe" /S
 wineserver -w
-check_gone CurrentUser HKCU "$instdir" "$shortcut" "$docs/kalkis.tsk" "$docs/kalkis.OUT" \
+check_gone CurrentUser HKCU "$instdir" "$shortcut" "$docs/kalkis.tsk" "$docs/kalkis.OUT" "$docs/kalkis.MUK" \
   "$instdir/Tarvelonda.OUT"
 
 # 2. For all users, as an administrator would deploy it.
