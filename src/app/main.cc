@@ -11,11 +11,11 @@
 #include "run/command_line.h"
 #include "run/compare.h"
 #include "run/strength_run.h"
-#include "run/task_paths.h"
 #include "screens/canvas.h"
 #include "screens/picture_formats.h"
 #include "screens/picture_screens.h"
 #include "task/output_guard.h"
+#include "task/task_paths.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "base/error.h"
 #include "base/path_text.h"
 #include "run/run.h"
-#include "run/task_paths.h"
+#include "task/task_paths.h"
 #include "win32/win32_screens.h"
 
 namespace tarvelonda {

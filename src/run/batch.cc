@@ -16,10 +16,10 @@
 #include "base/path_text.h"
 #include "run/csv.h"
 #include "run/run.h"
-#include "run/task_paths.h"
 #include "screens/enter_screens.h"
 #include "screens/picture_screens.h"
 #include "task/output_guard.h"
+#include "task/task_paths.h"
 
 namespace tarvelonda {
 

@@ -5,7 +5,7 @@
 
 #include "base/path_text.h"
 #include "run/evaluate.h"
-#include "run/task_paths.h"
+#include "task/task_paths.h"
 
 namespace tarvelonda {
 

@@ -7,8 +7,8 @@
 
 #include "base/path_text.h"
 #include "run/batch.h"
-#include "run/task_paths.h"
 #include "screens/picture_formats.h"
+#include "task/task_paths.h"
 
 #ifndef TARVELONDA_VERSION
 #define TARVELONDA_VERSION "0"

@@ -7,9 +7,9 @@
 #include "base/output_file.h"
 #include "calc/distribution.h"
 #include "run/evaluate.h"
-#include "run/task_paths.h"
 #include "screens/screens.h"
 #include "task/output_guard.h"
+#include "task/task_paths.h"
 
 namespace tarvelonda {
 

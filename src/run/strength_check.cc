@@ -6,8 +6,8 @@
 #include "base/path_text.h"
 #include "run/check.h"
 #include "run/strength_run.h"
-#include "run/task_paths.h"
 #include "task/task_file.h"
+#include "task/task_paths.h"
 
 namespace tarvelonda {
 

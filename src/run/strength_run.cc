@@ -9,11 +9,11 @@
 #include "base/path_text.h"
 #include "report/strength_report.h"
 #include "run/csv.h"
-#include "run/task_paths.h"
 #include "screens/picture_formats.h"
 #include "screens/strength_picture.h"
 #include "task/output_guard.h"
 #include "task/task_file.h"
+#include "task/task_paths.h"
 
 #ifndef TARVELONDA_VERSION
 #define TARVELONDA_VERSION "0"

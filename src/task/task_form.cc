@@ -13,8 +13,8 @@
 #include "base/output_file.h"
 #include "base/path_text.h"
 #include "base/write_access.h"
-#include "run/task_paths.h"
 #include "task/task_file.h"
+#include "task/task_paths.h"
 
 namespace tarvelonda {
 

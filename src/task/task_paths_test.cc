@@ -1,4 +1,4 @@
-#include "run/task_paths.h"
+#include "task/task_paths.h"
 
 #include <gtest/gtest.h>
 
