@@ -149,7 +149,7 @@ std::string FormatWhole(double value, int width) {
 // A plain decimal number: optional sign, digits with an optional period,
 // optional exponent. Nothing else ("nan", "inf", "12,5", hex) is a number,
 // and neither is a value beyond the range of a double.
-bool ParsePlainNumber(const std::string& field, double& value) {
+bool ParsePlainNumber(std::string_view field, double& value) {
   size_t i = 0;
   const size_t n = field.size();
   auto digit = [&](size_t k) { return k < n && field[k] >= '0' && field[k] <= '9'; };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tarvelonda {
 
@@ -23,6 +24,6 @@ std::string FormatWhole(double value, int width);
 // Reads a plain decimal number: an optional sign, digits with an optional
 // period, an optional exponent; nothing else ("nan", "inf", "12,5", hex),
 // and no value beyond the range of a double. The locale plays no part.
-bool ParsePlainNumber(const std::string& text, double& value);
+bool ParsePlainNumber(std::string_view text, double& value);
 
 }  // namespace tarvelonda

@@ -39,10 +39,17 @@ struct TaskData {
 // What the reader saw, for finding the likely cause of a fault and the
 // slips that read without one: the text of every line read (each cut to
 // its first kTraceWidth bytes), where the values stood, and a glance at
-// the lines after the last one needed.
+// the lines after the last one needed. The lines stand one after the
+// other in one buffer, without their line ends: line n (1-based) ends at
+// lineEnds[n - 1] and begins where line n - 1 ends.
 struct ReadTrace {
   static constexpr size_t kTraceWidth = 200;
-  std::vector<std::string> lines;  // lines[0] is line 1
+  std::string text;
+  std::vector<size_t> lineEnds;
+  // For each load read, whether its four fields stood alone on its line
+  // (the line began with the first and ended with the last) and the line
+  // is here whole: then the line splits into the fields as read.
+  std::vector<bool> loadAlone;
   int titleLine = 0;
   int rangeLine = 0;
   int countLine = 0;

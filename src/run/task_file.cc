@@ -1,8 +1,10 @@
 #include "run/task_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <streambuf>
 
@@ -43,54 +45,93 @@ std::string Describe(FieldName f) {
 
 // The form is read as one stream with a current position, the way it was
 // meant to be read: skipping lines, and reading comma-separated fields that
-// may run over line ends. Characters come one at a time from a stream
-// buffer, so a skipped line is never held and reading stops after the last
-// value the form needs.
+// may run over line ends. Bytes come from the stream buffer a window at a
+// time and are taken from the window in runs, so a skipped line is never
+// held and reading stops soon after the last value the form needs.
 struct Form {
   std::streambuf& in;
   const std::string& fileName;
   // For a file: its size when it was opened. Reaching the end before that
   // many bytes means the read stopped short.
   std::optional<std::uintmax_t> size;
-  std::uintmax_t consumed = 0;
-  int line = 1;         // line of the next character
-  int fieldLine = 0;    // line where the last field read began
+  std::unique_ptr<char[]> window{};
+  const char* next = nullptr;      // the next byte, not consumed
+  const char* end = nullptr;       // the end of the window
+  std::uintmax_t windowStart = 0;  // bytes consumed before the window
+  int line = 1;                    // line of the next character
+  int fieldLine = 0;               // line where the last field read began
+  // The line the last field ended, as many characters long as this, or 0
+  // when a comma ended the field.
+  size_t endedLine = 0;
   size_t lineUsed = 0;  // characters of the current line read into fields
   ReadTrace* trace = nullptr;
-  std::string current{};  // the current line's text so far, for the trace
+  // The current line's bytes from here to `next` are not yet in the trace;
+  // `lineTraced` of them are.
+  const char* traceFrom = nullptr;
+  size_t lineTraced = 0;
 };
 
 constexpr int kEnd = std::char_traits<char>::eof();
+constexpr size_t kWindowSize = size_t{64} << 10;
+
+std::uintmax_t Consumed(const Form& form) {
+  return form.windowStart + static_cast<std::uintmax_t>(form.next - form.window.get());
+}
 
 [[noreturn]] void Fail(const Form& form, int line, const std::string& what) {
   throw Error("GOREV DOSYASI '" + form.fileName + "', SATIR " + std::to_string(line) + ": " + what,
               line, what);
 }
 
-// The next character, not consumed, or kEnd.
-int Peek(Form& form) {
-  const int c = form.in.sgetc();
-  if (c == kEnd && form.size && form.consumed < *form.size) {
+// The current line's bytes before `upTo` into the trace, within its width.
+void TraceUpTo(Form& form, const char* upTo) {
+  if (form.trace && form.lineTraced < ReadTrace::kTraceWidth) {
+    const size_t count = std::min(ReadTrace::kTraceWidth - form.lineTraced,
+                                  static_cast<size_t>(upTo - form.traceFrom));
+    form.trace->text.append(form.traceFrom, count);
+    form.lineTraced += count;
+  }
+  form.traceFrom = upTo;
+}
+
+// The window is used up: the next bytes into it, and the first of them,
+// or kEnd.
+[[gnu::noinline]] int Refill(Form& form) {
+  TraceUpTo(form, form.end);
+  form.windowStart = Consumed(form);
+  if (!form.window) form.window = std::make_unique_for_overwrite<char[]>(kWindowSize);
+  form.next = form.end = form.traceFrom = form.window.get();
+  // Only what the stream buffer holds already is taken, so that the stream
+  // is read no further than the form needs.
+  if (form.in.sgetc() != kEnd) {
+    const std::streamsize held = std::clamp<std::streamsize>(
+        form.in.in_avail(), 1, static_cast<std::streamsize>(kWindowSize));
+    form.end += std::max<std::streamsize>(form.in.sgetn(form.window.get(), held), 0);
+  }
+  if (form.next != form.end) return static_cast<unsigned char>(*form.next);
+  if (form.size && form.windowStart < *form.size) {
     Fail(form, form.line,
-         "DOSYA EKSIK OKUNDU (" + std::to_string(form.consumed) + " / " +
+         "DOSYA EKSIK OKUNDU (" + std::to_string(form.windowStart) + " / " +
              std::to_string(*form.size) + " BAYT)");
   }
-  return c;
+  return kEnd;
 }
 
-void Bump(Form& form) {
-  const int c = form.in.sbumpc();
-  ++form.consumed;
-  if (form.trace && c != '\n' && c != '\r' && form.current.size() < ReadTrace::kTraceWidth) {
-    form.current += static_cast<char>(c);
-  }
+// The next character, not consumed, or kEnd.
+int Peek(Form& form) {
+  if (form.next != form.end) return static_cast<unsigned char>(*form.next);
+  return Refill(form);
 }
 
-// The current line is over: into the trace with it.
+// Consumes the character Peek saw.
+void Bump(Form& form) { ++form.next; }
+
+// The current line is over, its bytes traced: into the trace with it.
 void EndTracedLine(Form& form) {
+  form.traceFrom = form.next;
   if (!form.trace) return;
-  form.trace->lines.push_back(std::move(form.current));
-  form.current.clear();
+  form.trace->lineEnds.push_back(form.trace->text.size());
+  form.lineTraced = 0;
 }
 
 bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
@@ -99,7 +140,9 @@ bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
 void ConsumeLineEnd(Form& form) {
   const int c = Peek(form);
   if (c == kEnd) return;
+  TraceUpTo(form, form.next);
   Bump(form);
+  form.traceFrom = form.next;  // the line end stays out
   if (c == '\r' && Peek(form) == '\n') Bump(form);
   ++form.line;
   form.lineUsed = 0;
@@ -108,15 +151,35 @@ void ConsumeLineEnd(Form& form) {
 
 bool AtFieldEnd(int c) { return c == kEnd || c == ',' || IsLineEnd(c); }
 
+// Consumes characters up to the first that `stop` holds for, or the end,
+// and adds them to `into` when given. With `counted`, they are read into
+// fields: the bound on a value line's length holds them, as Use below.
+template <class Stop>
+void TakeUntil(Form& form, Stop stop, std::string* into, bool counted) {
+  for (;;) {
+    const int c = Peek(form);
+    if (c == kEnd || stop(c)) return;
+    size_t room = static_cast<size_t>(form.end - form.next);
+    if (counted) {
+      if (form.lineUsed >= kLongestValueLine) {
+        Fail(form, form.line, "SATIR 1 MiB'TAN UZUN; DEGER SATIRLARI BU KADAR UZUN OLAMAZ");
+      }
+      room = std::min(room, kLongestValueLine - form.lineUsed);
+    }
+    const char* from = form.next;
+    const char* p = from;
+    while (p != from + room && !stop(static_cast<unsigned char>(*p))) ++p;
+    if (into) into->append(from, p);
+    if (counted) form.lineUsed += static_cast<size_t>(p - from);
+    form.next = p;
+  }
+}
+
 void SkipLines(Form& form, int count, const char* what) {
   for (int i = 0; i < count; ++i) {
-    int c = Peek(form);
-    if (c == kEnd)
+    if (Peek(form) == kEnd)
       Fail(form, form.line, std::string("DOSYA BEKLENENDEN ONCE BITTI (") + what + ")");
-    while (c != kEnd && !IsLineEnd(c)) {
-      Bump(form);
-      c = Peek(form);
-    }
+    TakeUntil(form, IsLineEnd, nullptr, false);
     ConsumeLineEnd(form);
   }
 }
@@ -134,11 +197,9 @@ void Use(Form& form) {
 // keeps its commas; the comma or line end after it is consumed. A NUL byte
 // is refused unless `nulAllowed`: it would cut the text on screen.
 std::string ReadText(Form& form, FieldName what, bool nulAllowed = false) {
+  TakeUntil(
+      form, [](int c) { return !IsBlank(static_cast<char>(c)); }, nullptr, true);
   int c = Peek(form);
-  while (c != kEnd && IsBlank(static_cast<char>(c))) {
-    Use(form);
-    c = Peek(form);
-  }
   if (c == kEnd) {
     Fail(form, form.line, "DOSYA BEKLENENDEN ONCE BITTI (" + Describe(what) + " BEKLENIYORDU)");
   }
@@ -147,24 +208,23 @@ std::string ReadText(Form& form, FieldName what, bool nulAllowed = false) {
   if (c == '"') {
     Use(form);
     // A quoted field ends at its closing quote, on the same line.
-    for (c = Peek(form); c != kEnd && c != '"' && !IsLineEnd(c); c = Peek(form)) {
-      field += static_cast<char>(c);
-      Use(form);
-    }
+    TakeUntil(
+        form, [](int c) { return c == '"' || IsLineEnd(c); }, &field, true);
+    c = Peek(form);
     if (c != '"') Fail(form, form.fieldLine, "TIRNAK KAPATILMAMIS (" + Describe(what) + ")");
     Use(form);
     // Whatever follows the closing quote up to the delimiter is dropped.
-    for (c = Peek(form); !AtFieldEnd(c); c = Peek(form)) Use(form);
+    TakeUntil(form, AtFieldEnd, nullptr, true);
   } else {
-    for (; !AtFieldEnd(c); c = Peek(form)) {
-      field += static_cast<char>(c);
-      Use(form);
-    }
+    TakeUntil(form, AtFieldEnd, &field, true);
     while (!field.empty() && IsBlank(field.back())) field.pop_back();
   }
+  c = Peek(form);
   if (c == ',') {
     Use(form);
+    form.endedLine = 0;
   } else {
+    form.endedLine = form.lineUsed;
     ConsumeLineEnd(form);
   }
   if (!nulAllowed && field.find('\0') != std::string::npos) {
@@ -213,24 +273,30 @@ namespace {
 // the trace; whatever goes wrong ends the look quietly.
 void Glance(Form& form) {
   if (!form.trace) return;
-  const size_t before = form.trace->lines.size();
-  const std::uintmax_t start = form.consumed;
+  ReadTrace& trace = *form.trace;
+  const size_t before = trace.lineEnds.size();
+  const std::uintmax_t start = Consumed(form);
   // A line half read belongs to the values before.
-  form.trace->glanceFrom = form.current.empty() ? form.line : form.line + 1;
+  TraceUpTo(form, form.next);
+  trace.glanceFrom = form.lineTraced == 0 ? form.line : form.line + 1;
   try {
-    while (static_cast<int>(form.trace->lines.size() - before) < ReadTrace::kGlanceLines &&
-           form.consumed - start < ReadTrace::kGlanceBytes) {
+    while (static_cast<int>(trace.lineEnds.size() - before) < ReadTrace::kGlanceLines &&
+           Consumed(form) - start < ReadTrace::kGlanceBytes) {
       const int c = Peek(form);
       if (c == kEnd) break;
       if (IsLineEnd(c)) {
         ConsumeLineEnd(form);
-      } else {
-        Bump(form);
+        continue;
       }
+      // The rest of the line, within the glance's bytes.
+      const std::uintmax_t left = ReadTrace::kGlanceBytes - (Consumed(form) - start);
+      const char* stop = form.next + std::min<std::uintmax_t>(left, form.end - form.next);
+      while (form.next != stop && !IsLineEnd(*form.next)) ++form.next;
     }
   } catch (...) {
   }
-  if (!form.current.empty()) EndTracedLine(form);
+  TraceUpTo(form, form.next);
+  if (form.lineTraced > 0) EndTracedLine(form);
 }
 
 TaskData ParseForm(Form& form) {
@@ -259,11 +325,17 @@ TaskData ParseForm(Form& form) {
   double total = 0;
   for (int i = 1; i <= task.loadCount; ++i) {
     LoadItem load;
+    const bool atLineStart = form.lineUsed == 0;
     load.start = ReadNumber(form, {"BASLANGIC KOORDINATI", i});
     load.line = form.fieldLine;
     load.end = ReadNumber(form, {"BITIM KOORDINATI", i});
     load.weight = ReadNumber(form, {"AGIRLIGI", i});
     load.description = ReadText(form, {"ACIKLAMASI", i});
+    if (form.trace) {
+      form.trace->loadAlone.push_back(atLineStart && form.fieldLine == load.line &&
+                                      form.endedLine > 0 &&
+                                      form.endedLine <= ReadTrace::kTraceWidth);
+    }
     // A total beyond the range of a double could not be printed.
     total = total + load.weight;
     if (!std::isfinite(total)) {
