@@ -39,12 +39,13 @@ struct TaskData {
 // What the reader saw, for finding the likely cause of a fault and the
 // slips that read without one: the text of every line read (each cut to
 // its first kTraceWidth bytes), where the values stood, and a glance at
-// the lines after the last one needed. The lines stand one after the
-// other in one buffer, without their line ends: line n (1-based) ends at
-// lineEnds[n - 1] and begins where line n - 1 ends.
+// the lines after the last one needed. The bytes read stand in one buffer,
+// lines longer than the width cut; line n (1-based) is text from
+// lineBegins[n - 1] to lineEnds[n - 1], without its line end.
 struct ReadTrace {
   static constexpr size_t kTraceWidth = 200;
   std::string text;
+  std::vector<size_t> lineBegins;
   std::vector<size_t> lineEnds;
   // For each load read, whether its four fields stood alone on its line
   // (the line began with the first and ended with the last) and the line

@@ -167,7 +167,7 @@ bool LooksLike(const ValueLine& v, std::string_view text) {
 // The text of a line the reader saw, or null.
 std::optional<std::string_view> LineText(const ReadTrace& trace, int line) {
   if (line < 1 || line > static_cast<int>(trace.lineEnds.size())) return std::nullopt;
-  const size_t begin = line == 1 ? 0 : trace.lineEnds[line - 2];
+  const size_t begin = trace.lineBegins[line - 1];
   return std::string_view(trace.text).substr(begin, trace.lineEnds[line - 1] - begin);
 }
 

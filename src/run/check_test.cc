@@ -418,6 +418,26 @@ TEST(RunCheck, FindingsDoNotDependOnHowTheBytesArrive) {
   }
 }
 
+// The trace holds each line without its line end, a long one only as far
+// as its width, however the bytes arrive.
+TEST(ReadTrace, HoldsTheFirstBytesOfEachLine) {
+  const std::string longLine = "0,50,500," + std::string(300, 'A');
+  const std::string text = With([&](Form& f) { f.loads[0] = longLine; });
+  for (size_t piece : {size_t{1}, size_t{7}, text.size()}) {
+    Trickle in(text, piece);
+    ReadTrace trace;
+    ParseTaskStream(in, "T.TSK", std::nullopt, &trace);
+    ASSERT_EQ(trace.lineEnds.size(), 39u) << piece;
+    const auto line = [&](int n) {
+      return trace.text.substr(trace.lineBegins[n - 1],
+                               trace.lineEnds[n - 1] - trace.lineBegins[n - 1]);
+    };
+    EXPECT_EQ(line(24), "0,100,11") << piece;
+    EXPECT_EQ(line(38), longLine.substr(0, ReadTrace::kTraceWidth)) << piece;
+    EXPECT_EQ(line(39), "50,100,500,AMBAR 2") << piece;
+  }
+}
+
 // Warnings count as faults only when asked.
 TEST(RunCheck, StrictCountsWarnings) {
   ScratchDir dir;

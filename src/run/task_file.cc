@@ -65,10 +65,17 @@ struct Form {
   size_t endedLine = 0;
   size_t lineUsed = 0;  // characters of the current line read into fields
   ReadTrace* trace = nullptr;
-  // The current line's bytes from here to `next` are not yet in the trace;
-  // `lineTraced` of them are.
+  // The bytes from here to `next` wait to go into the trace's text as they
+  // are, line ends and all, in one copy; the lines' spans say where each
+  // line stands there. A line longer than the trace's width is cut: the
+  // rest of it never goes in.
   const char* traceFrom = nullptr;
-  size_t lineTraced = 0;
+  size_t lineBegin = 0;  // where the current line begins in the text
+  bool lineCut = false;  // the current line has reached the width
+  // Between a line's end and the next line: the line's span, pushed when
+  // its line end is whole; meanwhile every byte waiting goes in.
+  bool inLineEnd = false;
+  size_t endedBegin = 0, endedEnd = 0;
 };
 
 constexpr int kEnd = std::char_traits<char>::eof();
@@ -83,21 +90,59 @@ std::uintmax_t Consumed(const Form& form) {
               line, what);
 }
 
-// The current line's bytes before `upTo` into the trace, within its width.
-void TraceUpTo(Form& form, const char* upTo) {
-  if (form.trace && form.lineTraced < ReadTrace::kTraceWidth) {
-    const size_t count = std::min(ReadTrace::kTraceWidth - form.lineTraced,
-                                  static_cast<size_t>(upTo - form.traceFrom));
-    form.trace->text.append(form.traceFrom, count);
-    form.lineTraced += count;
+// Where the window's byte at `p`, from traceFrom on, stands or will stand
+// in the trace's text.
+size_t TracedAt(const Form& form, const char* p) {
+  return form.trace->text.size() + static_cast<size_t>(p - form.traceFrom);
+}
+
+// The bytes waiting before `upTo` into the trace's text, of the current
+// line only as many as the width allows.
+void FlushTrace(Form& form, const char* upTo) {
+  if (form.trace && !form.lineCut) {
+    const size_t waiting = static_cast<size_t>(upTo - form.traceFrom);
+    const size_t room = form.inLineEnd
+                            ? waiting
+                            : form.lineBegin + ReadTrace::kTraceWidth - form.trace->text.size();
+    form.trace->text.append(form.traceFrom, std::min(waiting, room));
+    form.lineCut = waiting > room;
   }
   form.traceFrom = upTo;
+}
+
+// The current line is over at `next` (its line end not consumed): where it
+// ends in the text, and whether it held any byte. A line longer than the
+// width is cut there.
+void CloseTracedLine(Form& form) {
+  if (!form.lineCut && TracedAt(form, form.next) - form.lineBegin > ReadTrace::kTraceWidth) {
+    FlushTrace(form, form.next);
+  }
+  form.endedBegin = form.lineBegin;
+  form.endedEnd =
+      form.lineCut ? form.lineBegin + ReadTrace::kTraceWidth : TracedAt(form, form.next);
+  if (form.lineCut) form.traceFrom = form.next;
+  form.lineCut = false;
+  form.inLineEnd = true;
+}
+
+void PushClosedLine(Form& form) {
+  form.trace->lineBegins.push_back(form.endedBegin);
+  form.trace->lineEnds.push_back(form.endedEnd);
+  form.inLineEnd = false;
+  form.lineBegin = TracedAt(form, form.next);
+}
+
+// Whether the current line, or the one whose line end is being read, has
+// had a byte read.
+bool LineStarted(const Form& form) {
+  if (form.inLineEnd) return form.endedEnd > form.endedBegin;
+  return form.lineCut || TracedAt(form, form.next) > form.lineBegin;
 }
 
 // The window is used up: the next bytes into it, and the first of them,
 // or kEnd.
 [[gnu::noinline]] int Refill(Form& form) {
-  TraceUpTo(form, form.end);
+  FlushTrace(form, form.end);
   form.windowStart = Consumed(form);
   if (!form.window) form.window = std::make_unique_for_overwrite<char[]>(kWindowSize);
   form.next = form.end = form.traceFrom = form.window.get();
@@ -126,27 +171,18 @@ int Peek(Form& form) {
 // Consumes the character Peek saw.
 void Bump(Form& form) { ++form.next; }
 
-// The current line is over, its bytes traced: into the trace with it.
-void EndTracedLine(Form& form) {
-  form.traceFrom = form.next;
-  if (!form.trace) return;
-  form.trace->lineEnds.push_back(form.trace->text.size());
-  form.lineTraced = 0;
-}
-
 bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
 
 // Lines may end with CR LF, LF or a lone CR.
 void ConsumeLineEnd(Form& form) {
   const int c = Peek(form);
   if (c == kEnd) return;
-  TraceUpTo(form, form.next);
+  if (form.trace) CloseTracedLine(form);
   Bump(form);
-  form.traceFrom = form.next;  // the line end stays out
   if (c == '\r' && Peek(form) == '\n') Bump(form);
   ++form.line;
   form.lineUsed = 0;
-  EndTracedLine(form);
+  if (form.trace) PushClosedLine(form);
 }
 
 bool AtFieldEnd(int c) { return c == kEnd || c == ',' || IsLineEnd(c); }
@@ -169,7 +205,7 @@ void TakeUntil(Form& form, Stop stop, std::string* into, bool counted) {
     const char* from = form.next;
     const char* p = from;
     while (p != from + room && !stop(static_cast<unsigned char>(*p))) ++p;
-    if (into) into->append(from, p);
+    if (into) into->append(from, static_cast<size_t>(p - from));
     if (counted) form.lineUsed += static_cast<size_t>(p - from);
     form.next = p;
   }
@@ -179,7 +215,8 @@ void SkipLines(Form& form, int count, const char* what) {
   for (int i = 0; i < count; ++i) {
     if (Peek(form) == kEnd)
       Fail(form, form.line, std::string("DOSYA BEKLENENDEN ONCE BITTI (") + what + ")");
-    TakeUntil(form, IsLineEnd, nullptr, false);
+    TakeUntil(
+        form, [](int c) { return IsLineEnd(c); }, nullptr, false);
     ConsumeLineEnd(form);
   }
 }
@@ -214,9 +251,11 @@ std::string ReadText(Form& form, FieldName what, bool nulAllowed = false) {
     if (c != '"') Fail(form, form.fieldLine, "TIRNAK KAPATILMAMIS (" + Describe(what) + ")");
     Use(form);
     // Whatever follows the closing quote up to the delimiter is dropped.
-    TakeUntil(form, AtFieldEnd, nullptr, true);
+    TakeUntil(
+        form, [](int c) { return AtFieldEnd(c); }, nullptr, true);
   } else {
-    TakeUntil(form, AtFieldEnd, &field, true);
+    TakeUntil(
+        form, [](int c) { return AtFieldEnd(c); }, &field, true);
     while (!field.empty() && IsBlank(field.back())) field.pop_back();
   }
   c = Peek(form);
@@ -227,7 +266,8 @@ std::string ReadText(Form& form, FieldName what, bool nulAllowed = false) {
     form.endedLine = form.lineUsed;
     ConsumeLineEnd(form);
   }
-  if (!nulAllowed && field.find('\0') != std::string::npos) {
+  // Fields are short: a plain search beats a call to the library's.
+  if (!nulAllowed && std::find(field.begin(), field.end(), '\0') != field.end()) {
     Fail(form, form.fieldLine,
          "ALANDA NUL KARAKTERI VAR; DOSYA METIN DOSYASI DEGIL (" + Describe(what) + ")");
   }
@@ -277,8 +317,7 @@ void Glance(Form& form) {
   const size_t before = trace.lineEnds.size();
   const std::uintmax_t start = Consumed(form);
   // A line half read belongs to the values before.
-  TraceUpTo(form, form.next);
-  trace.glanceFrom = form.lineTraced == 0 ? form.line : form.line + 1;
+  trace.glanceFrom = LineStarted(form) ? form.line + 1 : form.line;
   try {
     while (static_cast<int>(trace.lineEnds.size() - before) < ReadTrace::kGlanceLines &&
            Consumed(form) - start < ReadTrace::kGlanceBytes) {
@@ -295,8 +334,12 @@ void Glance(Form& form) {
     }
   } catch (...) {
   }
-  TraceUpTo(form, form.next);
-  if (form.lineTraced > 0) EndTracedLine(form);
+  if (LineStarted(form)) {
+    if (!form.inLineEnd) CloseTracedLine(form);
+    PushClosedLine(form);
+  }
+  form.inLineEnd = true;  // all that waits goes in
+  FlushTrace(form, form.next);
 }
 
 TaskData ParseForm(Form& form) {
