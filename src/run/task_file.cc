@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <streambuf>
 
@@ -43,6 +42,9 @@ std::string Describe(FieldName f) {
   return f.load > 0 ? "YUK " + std::to_string(f.load) + " " + f.name : f.name;
 }
 
+// Bytes taken from the stream buffer at a time, at most.
+constexpr size_t kWindowSize = size_t{16} << 10;
+
 // The form is read as one stream with a current position, the way it was
 // meant to be read: skipping lines, and reading comma-separated fields that
 // may run over line ends. Bytes come from the stream buffer a window at a
@@ -54,9 +56,11 @@ struct Form {
   // For a file: its size when it was opened. Reaching the end before that
   // many bytes means the read stopped short.
   std::optional<std::uintmax_t> size;
-  std::unique_ptr<char[]> window{};
-  const char* next = nullptr;      // the next byte, not consumed
-  const char* end = nullptr;       // the end of the window
+  // kWindowSize bytes on the reader's stack: a buffer taken from the heap
+  // for each task would cost fresh pages every time.
+  char* window;
+  const char* next = window;       // the next byte, not consumed
+  const char* end = window;        // the end of the window
   std::uintmax_t windowStart = 0;  // bytes consumed before the window
   int line = 1;                    // line of the next character
   int fieldLine = 0;               // line where the last field read began
@@ -69,7 +73,7 @@ struct Form {
   // are, line ends and all, in one copy; the lines' spans say where each
   // line stands there. A line longer than the trace's width is cut: the
   // rest of it never goes in.
-  const char* traceFrom = nullptr;
+  const char* traceFrom = window;
   size_t lineBegin = 0;  // where the current line begins in the text
   bool lineCut = false;  // the current line has reached the width
   // Between a line's end and the next line: the line's span, pushed when
@@ -79,10 +83,9 @@ struct Form {
 };
 
 constexpr int kEnd = std::char_traits<char>::eof();
-constexpr size_t kWindowSize = size_t{64} << 10;
 
 std::uintmax_t Consumed(const Form& form) {
-  return form.windowStart + static_cast<std::uintmax_t>(form.next - form.window.get());
+  return form.windowStart + static_cast<std::uintmax_t>(form.next - form.window);
 }
 
 [[noreturn]] void Fail(const Form& form, int line, const std::string& what) {
@@ -144,14 +147,13 @@ bool LineStarted(const Form& form) {
 [[gnu::noinline]] int Refill(Form& form) {
   FlushTrace(form, form.end);
   form.windowStart = Consumed(form);
-  if (!form.window) form.window = std::make_unique_for_overwrite<char[]>(kWindowSize);
-  form.next = form.end = form.traceFrom = form.window.get();
+  form.next = form.end = form.traceFrom = form.window;
   // Only what the stream buffer holds already is taken, so that the stream
   // is read no further than the form needs.
   if (form.in.sgetc() != kEnd) {
     const std::streamsize held = std::clamp<std::streamsize>(
         form.in.in_avail(), 1, static_cast<std::streamsize>(kWindowSize));
-    form.end += std::max<std::streamsize>(form.in.sgetn(form.window.get(), held), 0);
+    form.end += std::max<std::streamsize>(form.in.sgetn(form.window, held), 0);
   }
   if (form.next != form.end) return static_cast<unsigned char>(*form.next);
   if (form.size && form.windowStart < *form.size) {
@@ -394,7 +396,8 @@ TaskData ParseForm(Form& form) {
 
 TaskData ParseTaskStream(std::streambuf& in, const std::string& fileName,
                          std::optional<std::uintmax_t> size, ReadTrace* trace) {
-  Form form{in, fileName, size};
+  char window[kWindowSize];
+  Form form{in, fileName, size, window};
   form.trace = trace;
   if (trace) *trace = ReadTrace();
   try {
