@@ -77,16 +77,17 @@ BENCHMARK(BM_BatchTaskFull)->Unit(benchmark::kMillisecond);
 // Reading the full-size task from memory: alone (0), and with the trace
 // and the findings before and after the calculation (1). The difference is
 // what the findings and the trace cost, held to a tenth of
-// BM_ComputeDistributionFull.
+// BM_ComputeDistributionFull. One trace serves every read, as one serves
+// the tasks of a batch on each thread.
 void BM_ReadFull(benchmark::State& state) {
   const std::string text = FormOf(FullTask());
   const DistributionResult result = ComputeDistribution(ParseTaskText(text, "bench"));
+  ReadTrace trace;
   for (auto _ : state) {
     if (state.range(0) == 0) {
       TaskData task = ParseTaskText(text, "bench");
       benchmark::DoNotOptimize(task.loads.data());
     } else {
-      ReadTrace trace;
       TaskData task = ParseTaskText(text, "bench", &trace);
       std::vector<Finding> before = TaskFindings(task, trace);
       std::vector<Finding> after = ResultFindings(task, trace, result);

@@ -438,6 +438,36 @@ TEST(ReadTrace, HoldsTheFirstBytesOfEachLine) {
   }
 }
 
+// A trace read into again, as a batch does task after task, holds what
+// the last read saw and nothing of the reads before.
+TEST(ReadTrace, ReadIntoAgainHoldsOnlyTheLastRead) {
+  const std::string texts[] = {
+      With([](Form& f) { f.range = "0,100,3000"; }),
+      With([](Form& f) { f.loads.push_back("20,30,40,EK YUK"); }),
+      With([](Form& f) { f.loads[0] = "0,50,500,5"; }),
+      With([](Form& f) { f.loadCount = "3"; }),
+      With([](Form&) {}),
+  };
+  ReadTrace reused;
+  for (const std::string& text : texts) {
+    ReadTrace fresh;
+    for (ReadTrace* trace : {&reused, &fresh}) {
+      try {
+        ParseTaskText(text, "T.TSK", trace);
+      } catch (const Error&) {
+      }
+    }
+    EXPECT_EQ(reused.text, fresh.text);
+    EXPECT_EQ(reused.lineBegins, fresh.lineBegins);
+    EXPECT_EQ(reused.lineEnds, fresh.lineEnds);
+    EXPECT_EQ(reused.loadAlone, fresh.loadAlone);
+    EXPECT_EQ(reused.stationsCut, fresh.stationsCut);
+    EXPECT_EQ(
+        std::vector<int>({reused.titleLine, reused.rangeLine, reused.countLine, reused.glanceFrom}),
+        std::vector<int>({fresh.titleLine, fresh.rangeLine, fresh.countLine, fresh.glanceFrom}));
+  }
+}
+
 // Warnings count as faults only when asked.
 TEST(RunCheck, StrictCountsWarnings) {
   ScratchDir dir;

@@ -34,6 +34,17 @@ void OpenResultFile(Screens& screens, TaskPaths& paths, ResultFile& file) {
   }
 }
 
+// The trace's buffers, kept on each thread from one run to the next: the
+// tasks of a batch then take no fresh memory for them, which would cost
+// more than what the trace records.
+thread_local ReadTrace spareTrace;
+
+// The spare trace, for one run, given back at its end.
+struct BorrowedTrace {
+  ReadTrace trace = std::move(spareTrace);
+  ~BorrowedTrace() { spareTrace = std::move(trace); }
+};
+
 }  // namespace
 
 // Reads the task; a fault while reading gets the likely cause that the
@@ -49,7 +60,8 @@ TaskData ReadTask(const std::filesystem::path& path, ReadTrace& trace) {
 
 std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPaths paths,
                                                       RunReport* report) {
-  ReadTrace trace;
+  BorrowedTrace borrowed;
+  ReadTrace& trace = borrowed.trace;
   const TaskData task = ReadTask(paths.task, trace);
   const std::vector<Finding> before = TaskFindings(task, trace);
   RunReport ignored;

@@ -392,6 +392,22 @@ TaskData ParseForm(Form& form) {
   return task;
 }
 
+// The trace made new, its buffers keeping their memory: a trace used for
+// task after task then takes no fresh memory, which costs more than
+// the copy into it.
+void Restart(ReadTrace& trace) {
+  ReadTrace fresh;
+  fresh.text.swap(trace.text);
+  fresh.lineBegins.swap(trace.lineBegins);
+  fresh.lineEnds.swap(trace.lineEnds);
+  fresh.loadAlone.swap(trace.loadAlone);
+  fresh.text.clear();
+  fresh.lineBegins.clear();
+  fresh.lineEnds.clear();
+  fresh.loadAlone.clear();
+  trace = std::move(fresh);
+}
+
 }  // namespace
 
 TaskData ParseTaskStream(std::streambuf& in, const std::string& fileName,
@@ -399,7 +415,7 @@ TaskData ParseTaskStream(std::streambuf& in, const std::string& fileName,
   char window[kWindowSize];
   Form form{in, fileName, size, window};
   form.trace = trace;
-  if (trace) *trace = ReadTrace();
+  if (trace) Restart(*trace);
   try {
     TaskData task = ParseForm(form);
     // The lines after the last load, and after a fault, are looked at
