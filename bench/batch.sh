@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Batch mode's speed: 200 copies of the largest task (2000 loads, 2000
 # stations) through one `tarvelonda --batch`, set beside the in-process
-# time of reading, calculating and writing one such task; then the whole
-# process, start to exit, on the example task.
+# time of the same work for one such task (BM_BatchTaskFull: reading with
+# the trace, the findings, the calculation, the result file); what the
+# findings and the trace cost beside the calculation; then the whole
+# process, start to exit, on the example task. The machine may be shared:
+# every figure is the best of its runs.
 # Usage: batch.sh PROGRAM BENCH_PROGRAM EXAMPLE_TASK [COPIES]
 set -euo pipefail
 program=$(realpath "$1")
@@ -38,12 +41,15 @@ done
 per_task=$(awk -v ns="$best" -v n="$copies" 'BEGIN { printf "%.3f", ns / n / 1e6 }')
 
 # The in-process figures, from the same machine and the same build.
-csv=$("$bench" --benchmark_filter='BM_ReadAndWriteFull|BM_ComputeDistributionFull' \
-  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null)
-median() { awk -F, -v name="\"$1_median\"" '$1 == name { print $3 }' <<<"$csv"; }
-compute=$(median BM_ComputeDistributionFull)
-readwrite=$(median BM_ReadAndWriteFull)
-in_process=$(awk -v a="$compute" -v b="$readwrite" 'BEGIN { printf "%.3f", a + b }')
+csv=$("$bench" --benchmark_filter='BM_BatchTaskFull|BM_ComputeDistributionFull|BM_ReadFull' \
+  --benchmark_repetitions=10 --benchmark_format=csv 2>/dev/null)
+best_of() { awk -F, -v name="\"$1\"" '$1 == name && (min == "" || $3 < min) { min = $3 } END { print min }' <<<"$csv"; }
+compute=$(best_of BM_ComputeDistributionFull)
+in_process=$(best_of BM_BatchTaskFull)
+read_alone=$(best_of BM_ReadFull/0)
+read_found=$(best_of BM_ReadFull/1)
+findings=$(awk -v a="$read_found" -v b="$read_alone" -v c="$compute" \
+  'BEGIN { printf "%.3f ms, %.1f%% of the calculation", a - b, 100 * (a - b) / c }')
 
 # The example task, start to exit, median of 21 runs.
 mkdir "$work/ornek"
@@ -51,12 +57,13 @@ cp "$example" "$work/ornek/Tarvelonda.TSK"
 times=()
 for i in $(seq 21); do
   start=$(now)
-  "$program" --batch "$work/ornek" >/dev/null
+  "$program" --batch "$work/ornek" >/dev/null 2>&1
   times+=($((($(now) - start) / 1000)))
 done
 example_us=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 11p)
 
 echo "batch, $copies tasks of 2000 loads x 2000 stations on $(nproc) cores: best of 3 runs $((best / 1000000)) ms"
 echo "  per task:                      $per_task ms"
-echo "  in process, one task:          $in_process ms (calculate $compute ms + read and write $readwrite ms, medians)"
+echo "  in process, one task:          $in_process ms (BM_BatchTaskFull, best of 10; calculation alone $compute ms)"
+echo "  findings and trace:            $findings (BM_ReadFull/1 - BM_ReadFull/0)"
 echo "example task, whole --batch process: median $(awk -v us="$example_us" 'BEGIN { printf "%.1f", us / 1000 }') ms"

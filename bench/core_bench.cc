@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "calc/distribution.h"
+#include "check/findings.h"
 #include "editor/live_result.h"
 #include "report/result_file.h"
+#include "run/batch.h"
 #include "strength/strength.h"
 #include "task/task_file.h"
 #include "task/task_form.h"
@@ -53,23 +55,51 @@ void BM_ComputeDistributionFull(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeDistributionFull)->Unit(benchmark::kMillisecond);
 
-void BM_ReadAndWriteFull(benchmark::State& state) {
-  const TaskData task = FullTask();
-  const DistributionResult result = ComputeDistribution(task);
+// One task of a batch on the full-size task file, all the work the batch
+// does for it: reading with the trace, the findings, the calculation, the
+// result file and the summary line, through the batch itself on one
+// thread. Batch mode's time per task is held to this.
+void BM_BatchTaskFull(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "tarvelonda_bench";
   std::filesystem::create_directories(dir);
-  const auto taskPath = dir / "Tarvelonda.TSK";
-  std::ofstream(taskPath, std::ios::binary) << FormOf(task);
+  const auto taskPath = dir / "full.tsk";
+  std::ofstream(taskPath, std::ios::binary) << FormOf(FullTask());
+  std::ostringstream out, err;
   for (auto _ : state) {
-    TaskData read = ReadTaskFile(taskPath);
-    ResultFile file;
-    CreateResultFile(dir / "Tarvelonda.OUT", file);
-    WriteInputSection(file, read);
-    WriteResultSection(file, read, result);
+    out.str("");
+    err.str("");
+    if (RunBatch({taskPath}, out, err, BatchOptions{1, nullptr, false, {}}) != 0) {
+      state.SkipWithError("the batch failed");
+      break;
+    }
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ReadAndWriteFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchTaskFull)->Unit(benchmark::kMillisecond);
+
+// Reading the full-size task from memory: alone (0), and with the trace
+// and the findings before and after the calculation (1). The difference is
+// what the findings and the trace cost, held to a tenth of
+// BM_ComputeDistributionFull. One trace serves every read, as one serves
+// the tasks of a batch on each thread.
+void BM_ReadFull(benchmark::State& state) {
+  const std::string text = FormOf(FullTask());
+  const DistributionResult result = ComputeDistribution(ParseTaskText(text, "bench"));
+  ReadTrace trace;
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      TaskData task = ParseTaskText(text, "bench");
+      benchmark::DoNotOptimize(task.loads.data());
+    } else {
+      TaskData task = ParseTaskText(text, "bench", &trace);
+      std::vector<Finding> before = TaskFindings(task, trace);
+      std::vector<Finding> after = ResultFindings(task, trace, result);
+      benchmark::DoNotOptimize(before.data());
+      benchmark::DoNotOptimize(after.data());
+    }
+  }
+}
+BENCHMARK(BM_ReadFull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One load of 1000 t over the last millimetre of 1999 m, 2000 stations:
 // each pass removes only about 1/4000 of the excess.

@@ -1,6 +1,7 @@
 #include "base/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,8 @@ namespace {
 
 // Room for any double in fixed notation with a few decimals, and padding.
 constexpr int kBufferSize = 512;
+// Room in front of the digits for a carry digit, a sign and a few blanks.
+constexpr int kRoomInFront = 32;
 
 void CheckFinite(double value) {
   if (!std::isfinite(value)) throw Error("SAYI SONLU DEGIL; RAPORA YAZILAMAZ");
@@ -42,10 +45,13 @@ bool IncrementLastDigit(char* first, char* last) {
 bool ScaledRounded(double magnitude, int decimals, uint64_t& out) {
   static constexpr uint64_t kPow10[] = {1, 10, 100, 1000};
   if (decimals < 0 || decimals > 3 || !(magnitude < 1e15)) return false;
-  int exponent = 0;
-  const double fraction = std::frexp(magnitude, &exponent);
-  const auto m = static_cast<uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;  // exponent <= 50 below 1e15
+  // The bits say it: a biased exponent e and 52 stored bits mean
+  // (2^52 + stored) * 2^(e - 1075), or stored * 2^-1074 when e is 0.
+  const auto bits = std::bit_cast<uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  const uint64_t stored = bits & ((uint64_t{1} << 52) - 1);
+  const uint64_t m = biased == 0 ? stored : stored | (uint64_t{1} << 52);
+  const int shift = biased == 0 ? 1074 : 1075 - biased;  // at least 3 below 1e15
   const uint64_t n = m * kPow10[decimals];
   if (shift >= 64) {
     out = 0;  // n < 2^63 <= half a unit
@@ -57,20 +63,19 @@ bool ScaledRounded(double magnitude, int decimals, uint64_t& out) {
   return true;
 }
 
-// Writes the digits of `scaled` with a period before the last `decimals`,
-// with at least one digit before the period; returns the end.
+// Writes the digits of `scaled` with a period before the last `decimals`
+// (at most 3), with at least one digit before the period; returns the end.
 char* WriteScaled(uint64_t scaled, int decimals, char* first) {
-  char digits[24];
-  const int count =
-      static_cast<int>(std::to_chars(digits, digits + sizeof digits, scaled).ptr - digits);
-  const int width = std::max(count, decimals + 1);
-  char* p = first;
-  for (int i = 0; i < width; ++i) {
-    if (i == width - decimals) *p++ = '.';
-    const int k = i - (width - count);
-    *p++ = k < 0 ? '0' : digits[k];
+  static constexpr uint64_t kPow10[] = {1, 10, 100, 1000};
+  char* last = std::to_chars(first, first + 24, scaled / kPow10[decimals]).ptr;
+  if (decimals > 0) {
+    *last++ = '.';
+    uint64_t fraction = scaled % kPow10[decimals];
+    for (int i = decimals; i-- > 0; fraction /= 10)
+      last[i] = static_cast<char>('0' + fraction % 10);
+    last += decimals;
   }
-  return p;
+  return last;
 }
 
 // Writes |value| rounded to `decimals` places, exact ties away from zero,
@@ -86,7 +91,7 @@ char* RoundedMagnitude(double value, int decimals, char* first, char*& last) {
     last = WriteScaled(units, decimals, first);
     return first;
   }
-  char* const end = first + kBufferSize - 8;
+  char* const end = first + kBufferSize - kRoomInFront - 8;
   const double scaled = std::ldexp(magnitude, decimals + 1);
   if (scaled == std::floor(scaled)) {
     last = std::to_chars(first, end, magnitude, std::chars_format::fixed, decimals + 1).ptr;
@@ -102,12 +107,12 @@ char* RoundedMagnitude(double value, int decimals, char* first, char*& last) {
 
 }  // namespace
 
-std::string FormatFixed(double value, int intWidth, int decimals) {
+void AppendFixed(std::string& out, double value, int intWidth, int decimals) {
   CheckFinite(value);
   char buffer[kBufferSize];
   char* last = nullptr;
-  // Leave room in front for a carry digit and the sign.
-  char* first = RoundedMagnitude(value, decimals, buffer + 2, last);
+  // Leave room in front for the blanks, a carry digit and the sign.
+  char* first = RoundedMagnitude(value, decimals, buffer + kRoomInFront, last);
   if (value < 0 && std::find_if(first, last, [](char c) { return c != '0' && c != '.'; }) != last) {
     *--first = '-';
   }
@@ -115,11 +120,23 @@ std::string FormatFixed(double value, int intWidth, int decimals) {
   const int pos = period == last ? 0 : static_cast<int>(period - first) + 1;
   const int pad = intWidth - pos + 1 > 0 ? intWidth - pos + 1 : 0;
   const size_t length = static_cast<size_t>(last - first);
+  const bool over = pad + length > static_cast<size_t>(intWidth + decimals + 1);
+  if (pad <= first - buffer) {
+    // The usual few blanks go in front in the buffer: one append.
+    first -= pad;
+    std::fill(first, first + pad, ' ');
+    if (over) *last++ = '%';
+    out.append(first, last);
+    return;
+  }
+  out.append(static_cast<size_t>(pad), ' ');
+  out.append(first, length);
+  if (over) out += '%';
+}
+
+std::string FormatFixed(double value, int intWidth, int decimals) {
   std::string text;
-  text.reserve(pad + length + 1);
-  text.append(static_cast<size_t>(pad), ' ');
-  text.append(first, length);
-  if (text.size() > static_cast<size_t>(intWidth + decimals + 1)) text += '%';
+  AppendFixed(text, value, intWidth, decimals);
   return text;
 }
 
@@ -131,25 +148,32 @@ std::string FormatPlain(double value, int decimals) {
   return text;
 }
 
-std::string FormatWhole(double value, int width) {
+void AppendWhole(std::string& out, double value, int width) {
   CheckFinite(value);
   char buffer[kBufferSize];
   char* first = buffer + 1;
-  char* last = std::to_chars(first, buffer + kBufferSize, std::fabs(std::trunc(value)),
-                             std::chars_format::fixed, 0)
-                   .ptr;
+  const double whole = std::fabs(std::trunc(value));
+  // Below 2^63 the whole number's digits are those of an integer.
+  char* last =
+      whole < 0x1p63
+          ? std::to_chars(first, buffer + kBufferSize, static_cast<uint64_t>(whole)).ptr
+          : std::to_chars(first, buffer + kBufferSize, whole, std::chars_format::fixed, 0).ptr;
   if (value <= -1) *--first = '-';
   const size_t length = static_cast<size_t>(last - first);
+  if (width > static_cast<int>(length)) out.append(width - length, ' ');
+  out.append(first, length);
+}
+
+std::string FormatWhole(double value, int width) {
   std::string text;
-  if (width > static_cast<int>(length)) text.append(width - length, ' ');
-  text.append(first, length);
+  AppendWhole(text, value, width);
   return text;
 }
 
 // A plain decimal number: optional sign, digits with an optional period,
 // optional exponent. Nothing else ("nan", "inf", "12,5", hex) is a number,
 // and neither is a value beyond the range of a double.
-bool ParsePlainNumber(const std::string& field, double& value) {
+bool ParsePlainNumber(std::string_view field, double& value) {
   size_t i = 0;
   const size_t n = field.size();
   auto digit = [&](size_t k) { return k < n && field[k] >= '0' && field[k] <= '9'; };

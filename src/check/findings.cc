@@ -1,12 +1,14 @@
 #include "check/findings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
-#include <map>
 #include <optional>
 #include <string>
-#include <tuple>
+#include <string_view>
 
 #include "base/format.h"
 
@@ -53,9 +55,14 @@ void CheckLoad(const TaskData& task, size_t i, double spacing, std::vector<Findi
   const int k = static_cast<int>(i);
   const double lo = std::min(task.rangeStart, task.rangeEnd);
   const double hi = std::max(task.rangeStart, task.rangeEnd);
-  const std::string extent = " (" + FormatPlain(load.start, 3) + " - " + Metres(load.end) + ")";
-  const std::string range =
-      "HESAP ARALIGININ (" + FormatPlain(task.rangeStart, 3) + " - " + Metres(task.rangeEnd) + ")";
+  // Texts for a warning, built only when one is given.
+  const auto extent = [&] {
+    return " (" + FormatPlain(load.start, 3) + " - " + Metres(load.end) + ")";
+  };
+  const auto range = [&] {
+    return "HESAP ARALIGININ (" + FormatPlain(task.rangeStart, 3) + " - " + Metres(task.rangeEnd) +
+           ")";
+  };
   if (load.end < load.start) {
     out.push_back(Warning(
         load.line,
@@ -69,62 +76,64 @@ void CheckLoad(const TaskData& task, size_t i, double spacing, std::vector<Findi
   const double share = ShareOutside(load.start, load.end, lo, hi);
   if (share >= 1) {
     out.push_back(Warning(load.line,
-                          LoadNumber(i) + extent + " " + range + " TAMAMEN DISINDA; " +
+                          LoadNumber(i) + extent() + " " + range() + " TAMAMEN DISINDA; " +
                               Tonnes(load.weight) + " AGIRLIGI BUTUN BOYA YAYILIR",
                           {k}));
   } else if (share > 0) {
     out.push_back(Warning(load.line,
-                          LoadNumber(i) + extent + " " + range + " KISMEN DISINDA; " +
+                          LoadNumber(i) + extent() + " " + range() + " KISMEN DISINDA; " +
                               Tonnes(load.weight * share) +
                               " ARALIK DISINDA KALIR VE BUTUN BOYA YAYILIR",
                           {k}));
   } else if (load.end - load.start < spacing) {
     out.push_back(Warning(load.line,
-                          LoadNumber(i) + extent + " KESIT ARALIGINDAN (" + Metres(spacing) +
+                          LoadNumber(i) + extent() + " KESIT ARALIGINDAN (" + Metres(spacing) +
                               ") KISA; KESITLER ONU KACIRABILIR, O ZAMAN AGIRLIGI BUTUN BOYA "
                               "YAYILIR",
                           {k}));
   }
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 // Splits a line into fields as the reader does: commas separate, blanks
 // around a field go, a field in double quotes keeps its commas.
-std::vector<std::string> Fields(const std::string& line) {
+std::vector<std::string> Fields(std::string_view line) {
   std::vector<std::string> fields;
   size_t i = 0;
   const size_t n = line.size();
   for (;;) {
-    while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
-    std::string field;
+    while (i < n && IsBlank(line[i])) ++i;
+    std::string_view field;
     if (i < n && line[i] == '"') {
       const size_t close = line.find('"', i + 1);
-      field = line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
-      i = close == std::string::npos ? n : line.find(',', close);
-      if (i == std::string::npos) i = n;
+      field = line.substr(i + 1, close == std::string_view::npos ? close : close - i - 1);
+      i = close == std::string_view::npos ? n : line.find(',', close);
+      if (i == std::string_view::npos) i = n;
     } else {
       const size_t comma = std::min(line.find(',', i), n);
       field = line.substr(i, comma - i);
-      while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.pop_back();
+      while (!field.empty() && IsBlank(field.back())) field.remove_suffix(1);
       i = comma;
     }
-    fields.push_back(std::move(field));
+    fields.emplace_back(field);
     if (i >= n) return fields;
     ++i;
   }
 }
 
-bool IsNumber(const std::string& field) {
+bool IsNumber(std::string_view field) {
   double v = 0;
   return ParsePlainNumber(field, v);
 }
 
-bool IsDigits(const std::string& field) {
+bool IsDigits(std::string_view field) {
   return !field.empty() &&
          std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool IsBlankLine(const std::string& line) {
-  return line.find_first_not_of(" \t") == std::string::npos;
+bool IsBlankLine(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 bool StartsWithNumbers(const std::vector<std::string>& fields, size_t count) {
@@ -132,7 +141,7 @@ bool StartsWithNumbers(const std::vector<std::string>& fields, size_t count) {
   return std::all_of(fields.begin(), fields.begin() + static_cast<long>(count), IsNumber);
 }
 
-bool LooksLikeLoad(const std::string& line) { return StartsWithNumbers(Fields(line), 3); }
+bool LooksLikeLoad(std::string_view line) { return StartsWithNumbers(Fields(line), 3); }
 
 // The values a line of the form holds, by its standard place.
 struct ValueLine {
@@ -149,23 +158,24 @@ ValueLine FormLine(int line) {
   return {line, 4, 3, "YUK"};
 }
 
-bool LooksLike(const ValueLine& v, const std::string& text) {
+bool LooksLike(const ValueLine& v, std::string_view text) {
   const std::vector<std::string> f = Fields(text);
   if (v.line == kCountLine) return f.size() == 1 && IsDigits(f[0]);
   return StartsWithNumbers(f, v.numbers);
 }
 
 // The text of a line the reader saw, or null.
-const std::string* LineText(const ReadTrace& trace, int line) {
-  if (line < 1 || line > static_cast<int>(trace.lines.size())) return nullptr;
-  return &trace.lines[line - 1];
+std::optional<std::string_view> LineText(const ReadTrace& trace, int line) {
+  if (line < 1 || line > static_cast<int>(trace.lineEnds.size())) return std::nullopt;
+  const size_t begin = trace.lineBegins[line - 1];
+  return std::string_view(trace.text).substr(begin, trace.lineEnds[line - 1] - begin);
 }
 
 // A value line found a few lines away from its place: lines above it were
 // added or removed.
 std::optional<Finding> Shifted(const ReadTrace& trace, const ValueLine& v) {
   for (int d : {-1, 1, -2, 2, -3, 3}) {
-    const std::string* text = LineText(trace, v.line + d);
+    const std::optional<std::string_view> text = LineText(trace, v.line + d);
     if (!text || !LooksLike(v, *text)) continue;
     return Note(v.line + d, std::string(v.name) + " SATIRI GIBI GORUNUYOR, FORMDA SATIR " +
                                 std::to_string(v.line) + "'DE OLMALI: DAHA ONCE " +
@@ -175,7 +185,7 @@ std::optional<Finding> Shifted(const ReadTrace& trace, const ValueLine& v) {
   return std::nullopt;
 }
 
-bool IsWhole(const std::string& field) {
+bool IsWhole(std::string_view field) {
   const size_t digits = field.size() > 0 && (field[0] == '-' || field[0] == '+') ? 1 : 0;
   return IsDigits(field.substr(digits));
 }
@@ -195,18 +205,19 @@ std::vector<std::string> Joined(std::vector<std::string> f, size_t j) {
 // fields with a comma and a blank, a comma between two digits is the
 // decimal one; otherwise the last that fits, on the range line the last
 // that leaves a whole station count if one does.
-std::optional<size_t> DecimalComma(const ValueLine& v, const std::string& text,
+std::optional<size_t> DecimalComma(const ValueLine& v, std::string_view text,
                                    const std::vector<std::string>& f) {
   const bool bare = v.fields > v.numbers && f.size() == v.fields && IsWhole(f[v.numbers - 1]) &&
                     IsDigits(f[v.numbers]);
   if (f.size() != v.fields + 1 && !bare) return std::nullopt;
-  const bool spaced = text.find(", ") != std::string::npos || text.find(" ,") != std::string::npos;
+  const bool spaced =
+      text.find(", ") != std::string_view::npos || text.find(" ,") != std::string_view::npos;
   std::optional<size_t> found, fractional;
   for (size_t j = 0; j + 1 < f.size() && j < v.numbers; ++j) {
     if (!IsWhole(f[j]) || !IsDigits(f[j + 1])) continue;
     const std::vector<std::string> joined = Joined(f, j);
     if (!StartsWithNumbers(joined, v.numbers)) continue;
-    if (spaced && text.find(f[j] + "," + f[j + 1]) == std::string::npos) continue;
+    if (spaced && text.find(f[j] + "," + f[j + 1]) == std::string_view::npos) continue;
     (v.line == kRangeLine && !IsWhole(joined[2]) ? fractional : found) = j;
   }
   return found ? found : fractional;
@@ -222,7 +233,7 @@ std::string DecimalCommaText(const std::string& whole, const std::string& fracti
 }
 
 // The text with each run of blanks that holds a tab made a comma.
-std::string TabsAsCommas(const std::string& text) {
+std::string TabsAsCommas(std::string_view text) {
   std::string out;
   size_t i = text.find_first_not_of(" \t");
   while (i < text.size()) {
@@ -234,7 +245,11 @@ std::string TabsAsCommas(const std::string& text) {
     const bool tab =
         std::find(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(end),
                   '\t') != text.begin() + static_cast<long>(end);
-    out += tab ? std::string(",") : text.substr(i, end - i);
+    if (tab) {
+      out += ',';
+    } else {
+      out += text.substr(i, end - i);
+    }
     i = end;
   }
   return out;
@@ -242,14 +257,14 @@ std::string TabsAsCommas(const std::string& text) {
 
 // A value line that the reader took as one field because its fields are
 // separated otherwise than by commas: by semicolons, or by tabs.
-std::optional<Finding> Separators(const ValueLine& v, const std::string& text,
+std::optional<Finding> Separators(const ValueLine& v, std::string_view text,
                                   const std::vector<std::string>& f) {
   if (v.fields < 2 || f.size() != 1) return std::nullopt;
-  if (text.find(';') != std::string::npos) {
+  if (text.find(';') != std::string_view::npos) {
     return Note(v.line, "ALANLAR NOKTALI VIRGULLE (;) AYRILMIS; AYIRICI VIRGUL (,) OLMALI",
                 Split::kSemicolons);
   }
-  if (text.find('\t') != std::string::npos &&
+  if (text.find('\t') != std::string_view::npos &&
       StartsWithNumbers(Fields(TabsAsCommas(text)), v.numbers)) {
     return Note(v.line, "ALANLAR SEKMEYLE (TAB) AYRILMIS; AYIRICI VIRGUL (,) OLMALI", Split::kTabs);
   }
@@ -293,7 +308,7 @@ std::optional<Finding> NotANumber(const ValueLine& v, const std::vector<std::str
 }
 
 // What is wrong with the fields of one value line, if anything.
-std::optional<Finding> FieldsCause(const ValueLine& v, const std::string& text) {
+std::optional<Finding> FieldsCause(const ValueLine& v, std::string_view text) {
   const std::vector<std::string> f = Fields(text);
   const std::string counts =
       "BU SATIRDA " + std::to_string(f.size()) + " ALAN VAR, FORMDA " + std::to_string(v.fields);
@@ -325,7 +340,7 @@ std::optional<Finding> FieldsCause(const ValueLine& v, const std::string& text) 
 // A cause that the line itself shows, whatever stands around it: fields
 // separated otherwise than by commas, or, on the fault's line, one value
 // that is not a number among those that are.
-std::optional<Finding> OnTheLine(const ValueLine& v, const std::string& text,
+std::optional<Finding> OnTheLine(const ValueLine& v, std::string_view text,
                                  const std::vector<std::string>& f, int faultLine) {
   if (auto separators = Separators(v, text, f)) return separators;
   if (v.line == faultLine) return NotANumber(v, f);
@@ -334,14 +349,14 @@ std::optional<Finding> OnTheLine(const ValueLine& v, const std::string& text,
 
 // The load count against the lines of the table that look like loads.
 std::optional<Finding> CountCause(const ReadTrace& trace) {
-  const std::string* countText = LineText(trace, kCountLine);
+  const std::optional<std::string_view> countText = LineText(trace, kCountLine);
   double count = 0;
   if (!countText || trace.countLine != kCountLine ||
       !ParsePlainNumber(Fields(*countText)[0], count)) {
     return std::nullopt;
   }
   int rows = 0;
-  while (const std::string* text = LineText(trace, kFirstLoadLine + rows)) {
+  while (const std::optional<std::string_view> text = LineText(trace, kFirstLoadLine + rows)) {
     if (!LooksLikeLoad(*text)) break;
     ++rows;
   }
@@ -353,7 +368,7 @@ std::optional<Finding> CountCause(const ReadTrace& trace) {
 // A load whose line read, though not as the form intends: a decimal comma
 // that made two fields of a number, or more fields than the form has (the
 // surplus went to the next load or, on the last line, nowhere).
-std::optional<Finding> LoadSplit(const LoadItem& load, size_t i, const std::string& text) {
+std::optional<Finding> LoadSplit(const LoadItem& load, size_t i, std::string_view text) {
   const ValueLine v{load.line, 4, 3, "YUK"};
   const std::vector<std::string> f = Fields(text);
   if (const auto j = DecimalComma(v, text, f)) {
@@ -370,6 +385,51 @@ std::optional<Finding> LoadSplit(const LoadItem& load, size_t i, const std::stri
                      " ALAN VAR, FORMDA 4; ACIKLAMADA VIRGUL VARSA ACIKLAMA CIFT TIRNAK ICINE "
                      "ALINMALI, YOKSA FAZLASI OKUNMAZ YA DA SONRAKI YUKE KAYAR",
                  {static_cast<int>(i)}, Split::kMoreFields);
+}
+
+bool SameLoad(const LoadItem& a, const LoadItem& b) {
+  return a.start == b.start && a.end == b.end && a.weight == b.weight &&
+         a.description == b.description;
+}
+
+// A hash that equal loads share: -0 and +0 are equal, so both hash as +0.
+// Of the description, its length and first bytes are enough.
+uint64_t LoadHash(const LoadItem& load) {
+  uint64_t h = load.description.size();
+  uint64_t head = 0;
+  std::memcpy(&head, load.description.data(), std::min(sizeof head, load.description.size()));
+  for (uint64_t v :
+       {head, std::bit_cast<uint64_t>(load.start + 0.0), std::bit_cast<uint64_t>(load.end + 0.0),
+        std::bit_cast<uint64_t>(load.weight + 0.0)}) {
+    h ^= v;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+  }
+  return h;
+}
+
+// For each load, the first load before it with the same start, end,
+// weight and description, or -1. Each load looks for its equal among the
+// first loads of their kind in a table by hash, open and linearly probed:
+// linear time, whatever the loads' order.
+std::vector<int> FirstSame(const std::vector<LoadItem>& loads) {
+  size_t size = 16;
+  while (size < 2 * loads.size()) size *= 2;
+  std::vector<int> table(size, -1);
+  std::vector<int> same(loads.size(), -1);
+  for (size_t i = 0; i < loads.size(); ++i) {
+    size_t slot = LoadHash(loads[i]) & (size - 1);
+    while (table[slot] >= 0 && !SameLoad(loads[table[slot]], loads[i])) {
+      slot = (slot + 1) & (size - 1);
+    }
+    if (table[slot] >= 0) {
+      same[i] = table[slot];
+    } else {
+      table[slot] = static_cast<int>(i);
+    }
+  }
+  return same;
 }
 
 }  // namespace
@@ -389,29 +449,33 @@ std::vector<Finding> TaskFindings(const TaskData& task, const ReadTrace& trace) 
   }
   const double spacing =
       std::fabs(task.rangeEnd - task.rangeStart) / std::max(1, task.stationCount - 1);
-  std::map<std::tuple<double, double, double, std::string>, size_t> seen;
+  const std::vector<int> same = FirstSame(task.loads);
   for (size_t i = 0; i < task.loads.size(); ++i) {
     const LoadItem& load = task.loads[i];
     CheckLoad(task, i, spacing, out);
-    if (const std::string* text = LineText(trace, load.line)) {
+    // A load alone on its line splits as read, into the form's four
+    // fields: only a description of digits alone may tell of a decimal
+    // comma then.
+    const bool alone = i < trace.loadAlone.size() && trace.loadAlone[i];
+    const std::optional<std::string_view> text =
+        alone && !IsDigits(load.description) ? std::nullopt : LineText(trace, load.line);
+    if (text) {
       if (auto split = LoadSplit(load, i, *text)) out.push_back(std::move(*split));
     }
-    auto [it, added] =
-        seen.try_emplace(std::make_tuple(load.start, load.end, load.weight, load.description), i);
-    if (!added) {
+    if (same[i] >= 0) {
       out.push_back(Warning(load.line,
-                            LoadNumber(i) + " " + LoadNumber(it->second) +
+                            LoadNumber(i) + " " + LoadNumber(same[i]) +
                                 " ILE AYNI (BASLANGIC, BITIM, AGIRLIK VE ACIKLAMA); IKI KEZ "
                                 "GIRILMIS OLABILIR",
-                            {static_cast<int>(it->second), static_cast<int>(i)}));
+                            {same[i], static_cast<int>(i)}));
     }
   }
   // Lines after the last load that look like loads: the count was not
   // raised when they were added.
   int more = 0, from = 0;
   for (int line = std::max(trace.glanceFrom, 1);
-       trace.glanceFrom > 0 && line <= static_cast<int>(trace.lines.size()); ++line) {
-    if (!LooksLikeLoad(trace.lines[line - 1])) continue;
+       trace.glanceFrom > 0 && line <= static_cast<int>(trace.lineEnds.size()); ++line) {
+    if (!LooksLikeLoad(*LineText(trace, line))) continue;
     if (more++ == 0) from = line;
   }
   if (more > 0) {
@@ -478,11 +542,11 @@ std::vector<Finding> ResultFindings(const TaskData& task, const ReadTrace& trace
 }
 
 std::vector<Finding> LikelyCauses(const Error& fault, const ReadTrace& trace) {
-  if (fault.line() <= 0 || trace.lines.empty()) return {};
+  if (fault.line() <= 0 || trace.lineEnds.empty()) return {};
   const int last = std::max(fault.line(), kFirstLoadLine);
   for (int line : {kTitleLine, kRangeLine, kCountLine}) {
     if (line > last) break;
-    const std::string* text = LineText(trace, line);
+    const std::optional<std::string_view> text = LineText(trace, line);
     if (!text) break;
     const ValueLine v = FormLine(line);
     const std::vector<std::string> f = Fields(*text);
@@ -493,7 +557,7 @@ std::vector<Finding> LikelyCauses(const Error& fault, const ReadTrace& trace) {
     if (auto cause = FieldsCause(v, *text)) return {*cause};
   }
   for (int line = kFirstLoadLine; line <= fault.line(); ++line) {
-    const std::string* text = LineText(trace, line);
+    const std::optional<std::string_view> text = LineText(trace, line);
     if (!text) break;
     const ValueLine v = FormLine(line);
     if (IsBlankLine(*text))

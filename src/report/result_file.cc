@@ -53,13 +53,13 @@ std::string InputSectionText(const TaskData& task, double& total) {
   total = 0;
   for (size_t i = 0; i < task.loads.size(); ++i) {
     const LoadItem& load = task.loads[i];
-    out += FormatWhole(static_cast<double>(i + 1), 4);
+    AppendWhole(out, static_cast<double>(i + 1), 4);
     out += "    ";
-    out += FormatFixed(load.start, 3, 3);
+    AppendFixed(out, load.start, 3, 3);
     out += "      ";
-    out += FormatFixed(load.end, 3, 3);
+    AppendFixed(out, load.end, 3, 3);
     out += "      ";
-    out += FormatFixed(load.weight, 4, 1);
+    AppendFixed(out, load.weight, 4, 1);
     out += "        ";
     Line(out, load.description);
     total = total + load.weight;
@@ -86,11 +86,12 @@ std::string ResultSectionText(const TaskData& task, const DistributionResult& re
   Line(out, kTableRule);
   for (size_t j = 0; j < ns; ++j) {
     out += ' ';
-    out += FormatWhole(static_cast<double>(j + 1), 4);
+    AppendWhole(out, static_cast<double>(j + 1), 4);
     out += "   ";
-    out += FormatFixed(result.stationX[j], 3, 3);
+    AppendFixed(out, result.stationX[j], 3, 3);
     out += "      ";
-    Line(out, FormatFixed(result.stationQ[j], 4, 2));
+    AppendFixed(out, result.stationQ[j], 4, 2);
+    out += kEnd;
   }
   Line(out, kTableRule);
   Line(out, "");

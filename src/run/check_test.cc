@@ -122,6 +122,11 @@ TEST(RunCheck, EverySlipOnItsLine) {
        0,
        {"T:39: UYARI: YUK 2 YUK 1 ILE AYNI (BASLANGIC, BITIM, AGIRLIK VE ACIKLAMA); IKI KEZ "
         "GIRILMIS OLABILIR"}},
+      {"a load entered twice, its start once written -0",
+       With([](Form& f) { f.loads[1] = "-0,50,500,AMBAR 1"; }),
+       0,
+       {"T:39: UYARI: YUK 2 YUK 1 ILE AYNI (BASLANGIC, BITIM, AGIRLIK VE ACIKLAMA); IKI KEZ "
+        "GIRILMIS OLABILIR"}},
       {"a decimal comma on the range line",
        With([](Form& f) { f.range = "0.0, 99,5, 11"; }),
        1,
@@ -344,6 +349,122 @@ TEST(RunCheck, HowALineCameApartIsOnTheFinding) {
       if (f.split != Split::kAsIntended) split.emplace_back(f.line, f.split);
     }
     EXPECT_EQ(split, c.split) << c.name;
+  }
+}
+
+// A stream buffer that hands out its text `piece` bytes at a time.
+class Trickle : public std::streambuf {
+ public:
+  Trickle(std::string text, size_t piece) : text_(std::move(text)), piece_(piece) {}
+
+ protected:
+  int_type underflow() override {
+    if (at_ == text_.size()) return traits_type::eof();
+    const size_t n = std::min(piece_, text_.size() - at_);
+    setg(text_.data() + at_, text_.data() + at_, text_.data() + at_ + n);
+    at_ += n;
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string text_;
+  size_t piece_;
+  size_t at_ = 0;
+};
+
+// The findings, the likely causes of a fault among them, as text.
+std::string FindingsText(const std::string& text, std::streambuf* in) {
+  ReadTrace trace;
+  std::vector<Finding> found;
+  try {
+    found = TaskFindings(in ? ParseTaskStream(*in, "T.TSK", std::nullopt, &trace)
+                            : ParseTaskText(text, "T.TSK", &trace),
+                         trace);
+  } catch (const Error& e) {
+    found = LikelyCauses(e, trace);
+  }
+  std::string all;
+  for (const Finding& f : found) {
+    all += FindingLine("T", f) + " (" + std::to_string(static_cast<int>(f.split)) + ")\n";
+  }
+  return all;
+}
+
+// What the reader saw, and so what is found, does not depend on how the
+// file's bytes arrive: a line or a line end split between two reads is
+// seen whole.
+TEST(RunCheck, FindingsDoNotDependOnHowTheBytesArrive) {
+  Form lone = BaseForm();
+  lone.lineEnd = "\r";
+  lone.loads.push_back("20,30,40,EK YUK");
+  const std::string texts[] = {
+      With([](Form& f) { f.loads[0] = "0.0, 50.0, 500,5"; }),
+      With([](Form& f) { f.loads[1] = "50,100,500,AMBAR 2, ARKA"; }),
+      With([](Form& f) { f.loads[1] = f.loads[0]; }),
+      With([](Form& f) { f.title = "M/V ORNEK, SEFER 1"; }),
+      With([](Form& f) { f.loads[1] = "50\t100\t500\tAMBAR 2"; }),
+      With([](Form& f) { f.loads.push_back("20,30,40,EK YUK"); }),
+      With([](Form& f) { f.loads[0] = "0,50,500," + std::string(300, '7'); }),
+      With([](Form& f) { f.range = "0.0, 99,5, 11"; }),
+      FormText(lone),
+  };
+  for (const std::string& text : texts) {
+    const std::string whole = FindingsText(text, nullptr);
+    EXPECT_NE(whole, "") << text;
+    for (size_t piece : {1, 2, 7}) {
+      Trickle in(text, piece);
+      EXPECT_EQ(FindingsText(text, &in), whole) << piece << " bytes at a time:\n" << text;
+    }
+  }
+}
+
+// The trace holds each line without its line end, a long one only as far
+// as its width, however the bytes arrive.
+TEST(ReadTrace, HoldsTheFirstBytesOfEachLine) {
+  const std::string longLine = "0,50,500," + std::string(300, 'A');
+  const std::string text = With([&](Form& f) { f.loads[0] = longLine; });
+  for (size_t piece : {size_t{1}, size_t{7}, text.size()}) {
+    Trickle in(text, piece);
+    ReadTrace trace;
+    ParseTaskStream(in, "T.TSK", std::nullopt, &trace);
+    ASSERT_EQ(trace.lineEnds.size(), 39u) << piece;
+    const auto line = [&](int n) {
+      return trace.text.substr(trace.lineBegins[n - 1],
+                               trace.lineEnds[n - 1] - trace.lineBegins[n - 1]);
+    };
+    EXPECT_EQ(line(24), "0,100,11") << piece;
+    EXPECT_EQ(line(38), longLine.substr(0, ReadTrace::kTraceWidth)) << piece;
+    EXPECT_EQ(line(39), "50,100,500,AMBAR 2") << piece;
+  }
+}
+
+// A trace read into again, as a batch does task after task, holds what
+// the last read saw and nothing of the reads before.
+TEST(ReadTrace, ReadIntoAgainHoldsOnlyTheLastRead) {
+  const std::string texts[] = {
+      With([](Form& f) { f.range = "0,100,3000"; }),
+      With([](Form& f) { f.loads.push_back("20,30,40,EK YUK"); }),
+      With([](Form& f) { f.loads[0] = "0,50,500,5"; }),
+      With([](Form& f) { f.loadCount = "3"; }),
+      With([](Form&) {}),
+  };
+  ReadTrace reused;
+  for (const std::string& text : texts) {
+    ReadTrace fresh;
+    for (ReadTrace* trace : {&reused, &fresh}) {
+      try {
+        ParseTaskText(text, "T.TSK", trace);
+      } catch (const Error&) {
+      }
+    }
+    EXPECT_EQ(reused.text, fresh.text);
+    EXPECT_EQ(reused.lineBegins, fresh.lineBegins);
+    EXPECT_EQ(reused.lineEnds, fresh.lineEnds);
+    EXPECT_EQ(reused.loadAlone, fresh.loadAlone);
+    EXPECT_EQ(reused.stationsCut, fresh.stationsCut);
+    EXPECT_EQ(
+        std::vector<int>({reused.titleLine, reused.rangeLine, reused.countLine, reused.glanceFrom}),
+        std::vector<int>({fresh.titleLine, fresh.rangeLine, fresh.countLine, fresh.glanceFrom}));
   }
 }
 

@@ -31,12 +31,27 @@ void OpenResultFile(Screens& screens, TaskPaths& paths, RunOutputs& outputs, Res
   }
 }
 
+// The trace's buffers, kept on each thread from one run to the next: the
+// tasks of a batch then take no fresh memory for them, which would cost
+// more than what the trace records.
+thread_local ReadTrace spareTrace;
+
+// The spare trace lent to one run's evaluation, given back at its end.
+struct LentTrace {
+  ReadTrace& trace;
+  explicit LentTrace(ReadTrace& t) : trace(t) { trace = std::move(spareTrace); }
+  ~LentTrace() { spareTrace = std::move(trace); }
+  LentTrace(const LentTrace&) = delete;
+  LentTrace& operator=(const LentTrace&) = delete;
+};
+
 }  // namespace
 
 std::optional<DistributionResult> RunLoadDistribution(Screens& screens, TaskPaths paths,
                                                       Evaluation* report, RunOutputs* outputs) {
   Evaluation own;
   Evaluation& e = report ? *report : own;
+  const LentTrace lent(e.trace);
   ReadEvaluated(e, paths.task);
   const std::vector<Finding> before = FindInTask(e);
 

@@ -39,10 +39,18 @@ struct TaskData {
 // What the reader saw, for finding the likely cause of a fault and the
 // slips that read without one: the text of every line read (each cut to
 // its first kTraceWidth bytes), where the values stood, and a glance at
-// the lines after the last one needed.
+// the lines after the last one needed. The bytes read stand in one buffer,
+// lines longer than the width cut; line n (1-based) is text from
+// lineBegins[n - 1] to lineEnds[n - 1], without its line end.
 struct ReadTrace {
   static constexpr size_t kTraceWidth = 200;
-  std::vector<std::string> lines;  // lines[0] is line 1
+  std::string text;
+  std::vector<size_t> lineBegins;
+  std::vector<size_t> lineEnds;
+  // For each load read, whether its four fields stood alone on its line
+  // (the line began with the first and ended with the last) and the line
+  // is here whole: then the line splits into the fields as read.
+  std::vector<bool> loadAlone;
   int titleLine = 0;
   int rangeLine = 0;
   int countLine = 0;

@@ -1,5 +1,6 @@
 #include "task/task_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -41,57 +42,136 @@ std::string Describe(FieldName f) {
   return f.load > 0 ? "YUK " + std::to_string(f.load) + " " + f.name : f.name;
 }
 
+// Bytes taken from the stream buffer at a time, at most.
+constexpr size_t kWindowSize = size_t{16} << 10;
+
 // The form is read as one stream with a current position, the way it was
 // meant to be read: skipping lines, and reading comma-separated fields that
-// may run over line ends. Characters come one at a time from a stream
-// buffer, so a skipped line is never held and reading stops after the last
-// value the form needs.
+// may run over line ends. Bytes come from the stream buffer a window at a
+// time and are taken from the window in runs, so a skipped line is never
+// held and reading stops soon after the last value the form needs.
 struct Form {
   std::streambuf& in;
   const std::string& fileName;
   // For a file: its size when it was opened. Reaching the end before that
   // many bytes means the read stopped short.
   std::optional<std::uintmax_t> size;
-  std::uintmax_t consumed = 0;
-  int line = 1;         // line of the next character
-  int fieldLine = 0;    // line where the last field read began
+  // kWindowSize bytes on the reader's stack: a buffer taken from the heap
+  // for each task would cost fresh pages every time.
+  char* window;
+  const char* next = window;       // the next byte, not consumed
+  const char* end = window;        // the end of the window
+  std::uintmax_t windowStart = 0;  // bytes consumed before the window
+  int line = 1;                    // line of the next character
+  int fieldLine = 0;               // line where the last field read began
+  // The line the last field ended, as many characters long as this, or 0
+  // when a comma ended the field.
+  size_t endedLine = 0;
   size_t lineUsed = 0;  // characters of the current line read into fields
   ReadTrace* trace = nullptr;
-  std::string current{};  // the current line's text so far, for the trace
+  // The bytes from here to `next` wait to go into the trace's text as they
+  // are, line ends and all, in one copy; the lines' spans say where each
+  // line stands there. A line longer than the trace's width is cut: the
+  // rest of it never goes in.
+  const char* traceFrom = window;
+  size_t lineBegin = 0;  // where the current line begins in the text
+  bool lineCut = false;  // the current line has reached the width
+  // Between a line's end and the next line: the line's span, pushed when
+  // its line end is whole; meanwhile every byte waiting goes in.
+  bool inLineEnd = false;
+  size_t endedBegin = 0, endedEnd = 0;
 };
 
 constexpr int kEnd = std::char_traits<char>::eof();
+
+std::uintmax_t Consumed(const Form& form) {
+  return form.windowStart + static_cast<std::uintmax_t>(form.next - form.window);
+}
 
 [[noreturn]] void Fail(const Form& form, int line, const std::string& what) {
   throw Error("GOREV DOSYASI '" + form.fileName + "', SATIR " + std::to_string(line) + ": " + what,
               line, what);
 }
 
-// The next character, not consumed, or kEnd.
-int Peek(Form& form) {
-  const int c = form.in.sgetc();
-  if (c == kEnd && form.size && form.consumed < *form.size) {
+// Where the window's byte at `p`, from traceFrom on, stands or will stand
+// in the trace's text.
+size_t TracedAt(const Form& form, const char* p) {
+  return form.trace->text.size() + static_cast<size_t>(p - form.traceFrom);
+}
+
+// The bytes waiting before `upTo` into the trace's text, of the current
+// line only as many as the width allows.
+void FlushTrace(Form& form, const char* upTo) {
+  if (form.trace && !form.lineCut) {
+    const size_t waiting = static_cast<size_t>(upTo - form.traceFrom);
+    const size_t room = form.inLineEnd
+                            ? waiting
+                            : form.lineBegin + ReadTrace::kTraceWidth - form.trace->text.size();
+    form.trace->text.append(form.traceFrom, std::min(waiting, room));
+    form.lineCut = waiting > room;
+  }
+  form.traceFrom = upTo;
+}
+
+// The current line is over at `next` (its line end not consumed): where it
+// ends in the text, and whether it held any byte. A line longer than the
+// width is cut there.
+void CloseTracedLine(Form& form) {
+  if (!form.lineCut && TracedAt(form, form.next) - form.lineBegin > ReadTrace::kTraceWidth) {
+    FlushTrace(form, form.next);
+  }
+  form.endedBegin = form.lineBegin;
+  form.endedEnd =
+      form.lineCut ? form.lineBegin + ReadTrace::kTraceWidth : TracedAt(form, form.next);
+  if (form.lineCut) form.traceFrom = form.next;
+  form.lineCut = false;
+  form.inLineEnd = true;
+}
+
+void PushClosedLine(Form& form) {
+  form.trace->lineBegins.push_back(form.endedBegin);
+  form.trace->lineEnds.push_back(form.endedEnd);
+  form.inLineEnd = false;
+  form.lineBegin = TracedAt(form, form.next);
+}
+
+// Whether the current line, or the one whose line end is being read, has
+// had a byte read.
+bool LineStarted(const Form& form) {
+  if (form.inLineEnd) return form.endedEnd > form.endedBegin;
+  return form.lineCut || TracedAt(form, form.next) > form.lineBegin;
+}
+
+// The window is used up: the next bytes into it, and the first of them,
+// or kEnd.
+[[gnu::noinline]] int Refill(Form& form) {
+  FlushTrace(form, form.end);
+  form.windowStart = Consumed(form);
+  form.next = form.end = form.traceFrom = form.window;
+  // Only what the stream buffer holds already is taken, so that the stream
+  // is read no further than the form needs.
+  if (form.in.sgetc() != kEnd) {
+    const std::streamsize held = std::clamp<std::streamsize>(
+        form.in.in_avail(), 1, static_cast<std::streamsize>(kWindowSize));
+    form.end += std::max<std::streamsize>(form.in.sgetn(form.window, held), 0);
+  }
+  if (form.next != form.end) return static_cast<unsigned char>(*form.next);
+  if (form.size && form.windowStart < *form.size) {
     Fail(form, form.line,
-         "DOSYA EKSIK OKUNDU (" + std::to_string(form.consumed) + " / " +
+         "DOSYA EKSIK OKUNDU (" + std::to_string(form.windowStart) + " / " +
              std::to_string(*form.size) + " BAYT)");
   }
-  return c;
+  return kEnd;
 }
 
-void Bump(Form& form) {
-  const int c = form.in.sbumpc();
-  ++form.consumed;
-  if (form.trace && c != '\n' && c != '\r' && form.current.size() < ReadTrace::kTraceWidth) {
-    form.current += static_cast<char>(c);
-  }
+// The next character, not consumed, or kEnd.
+int Peek(Form& form) {
+  if (form.next != form.end) return static_cast<unsigned char>(*form.next);
+  return Refill(form);
 }
 
-// The current line is over: into the trace with it.
-void EndTracedLine(Form& form) {
-  if (!form.trace) return;
-  form.trace->lines.push_back(std::move(form.current));
-  form.current.clear();
-}
+// Consumes the character Peek saw.
+void Bump(Form& form) { ++form.next; }
 
 bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
 
@@ -99,24 +179,46 @@ bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
 void ConsumeLineEnd(Form& form) {
   const int c = Peek(form);
   if (c == kEnd) return;
+  if (form.trace) CloseTracedLine(form);
   Bump(form);
   if (c == '\r' && Peek(form) == '\n') Bump(form);
   ++form.line;
   form.lineUsed = 0;
-  EndTracedLine(form);
+  if (form.trace) PushClosedLine(form);
 }
 
 bool AtFieldEnd(int c) { return c == kEnd || c == ',' || IsLineEnd(c); }
 
+// Consumes characters up to the first that `stop` holds for, or the end,
+// and adds them to `into` when given. With `counted`, they are read into
+// fields: the bound on a value line's length holds them, as Use below.
+template <class Stop>
+void TakeUntil(Form& form, Stop stop, std::string* into, bool counted) {
+  for (;;) {
+    const int c = Peek(form);
+    if (c == kEnd || stop(c)) return;
+    size_t room = static_cast<size_t>(form.end - form.next);
+    if (counted) {
+      if (form.lineUsed >= kLongestValueLine) {
+        Fail(form, form.line, "SATIR 1 MiB'TAN UZUN; DEGER SATIRLARI BU KADAR UZUN OLAMAZ");
+      }
+      room = std::min(room, kLongestValueLine - form.lineUsed);
+    }
+    const char* from = form.next;
+    const char* p = from;
+    while (p != from + room && !stop(static_cast<unsigned char>(*p))) ++p;
+    if (into) into->append(from, static_cast<size_t>(p - from));
+    if (counted) form.lineUsed += static_cast<size_t>(p - from);
+    form.next = p;
+  }
+}
+
 void SkipLines(Form& form, int count, const char* what) {
   for (int i = 0; i < count; ++i) {
-    int c = Peek(form);
-    if (c == kEnd)
+    if (Peek(form) == kEnd)
       Fail(form, form.line, std::string("DOSYA BEKLENENDEN ONCE BITTI (") + what + ")");
-    while (c != kEnd && !IsLineEnd(c)) {
-      Bump(form);
-      c = Peek(form);
-    }
+    TakeUntil(
+        form, [](int c) { return IsLineEnd(c); }, nullptr, false);
     ConsumeLineEnd(form);
   }
 }
@@ -134,11 +236,9 @@ void Use(Form& form) {
 // keeps its commas; the comma or line end after it is consumed. A NUL byte
 // is refused unless `nulAllowed`: it would cut the text on screen.
 std::string ReadText(Form& form, FieldName what, bool nulAllowed = false) {
+  TakeUntil(
+      form, [](int c) { return !IsBlank(static_cast<char>(c)); }, nullptr, true);
   int c = Peek(form);
-  while (c != kEnd && IsBlank(static_cast<char>(c))) {
-    Use(form);
-    c = Peek(form);
-  }
   if (c == kEnd) {
     Fail(form, form.line, "DOSYA BEKLENENDEN ONCE BITTI (" + Describe(what) + " BEKLENIYORDU)");
   }
@@ -147,27 +247,29 @@ std::string ReadText(Form& form, FieldName what, bool nulAllowed = false) {
   if (c == '"') {
     Use(form);
     // A quoted field ends at its closing quote, on the same line.
-    for (c = Peek(form); c != kEnd && c != '"' && !IsLineEnd(c); c = Peek(form)) {
-      field += static_cast<char>(c);
-      Use(form);
-    }
+    TakeUntil(
+        form, [](int c) { return c == '"' || IsLineEnd(c); }, &field, true);
+    c = Peek(form);
     if (c != '"') Fail(form, form.fieldLine, "TIRNAK KAPATILMAMIS (" + Describe(what) + ")");
     Use(form);
     // Whatever follows the closing quote up to the delimiter is dropped.
-    for (c = Peek(form); !AtFieldEnd(c); c = Peek(form)) Use(form);
+    TakeUntil(
+        form, [](int c) { return AtFieldEnd(c); }, nullptr, true);
   } else {
-    for (; !AtFieldEnd(c); c = Peek(form)) {
-      field += static_cast<char>(c);
-      Use(form);
-    }
+    TakeUntil(
+        form, [](int c) { return AtFieldEnd(c); }, &field, true);
     while (!field.empty() && IsBlank(field.back())) field.pop_back();
   }
+  c = Peek(form);
   if (c == ',') {
     Use(form);
+    form.endedLine = 0;
   } else {
+    form.endedLine = form.lineUsed;
     ConsumeLineEnd(form);
   }
-  if (!nulAllowed && field.find('\0') != std::string::npos) {
+  // Fields are short: a plain search beats a call to the library's.
+  if (!nulAllowed && std::find(field.begin(), field.end(), '\0') != field.end()) {
     Fail(form, form.fieldLine,
          "ALANDA NUL KARAKTERI VAR; DOSYA METIN DOSYASI DEGIL (" + Describe(what) + ")");
   }
@@ -213,24 +315,33 @@ namespace {
 // the trace; whatever goes wrong ends the look quietly.
 void Glance(Form& form) {
   if (!form.trace) return;
-  const size_t before = form.trace->lines.size();
-  const std::uintmax_t start = form.consumed;
+  ReadTrace& trace = *form.trace;
+  const size_t before = trace.lineEnds.size();
+  const std::uintmax_t start = Consumed(form);
   // A line half read belongs to the values before.
-  form.trace->glanceFrom = form.current.empty() ? form.line : form.line + 1;
+  trace.glanceFrom = LineStarted(form) ? form.line + 1 : form.line;
   try {
-    while (static_cast<int>(form.trace->lines.size() - before) < ReadTrace::kGlanceLines &&
-           form.consumed - start < ReadTrace::kGlanceBytes) {
+    while (static_cast<int>(trace.lineEnds.size() - before) < ReadTrace::kGlanceLines &&
+           Consumed(form) - start < ReadTrace::kGlanceBytes) {
       const int c = Peek(form);
       if (c == kEnd) break;
       if (IsLineEnd(c)) {
         ConsumeLineEnd(form);
-      } else {
-        Bump(form);
+        continue;
       }
+      // The rest of the line, within the glance's bytes.
+      const std::uintmax_t left = ReadTrace::kGlanceBytes - (Consumed(form) - start);
+      const char* stop = form.next + std::min<std::uintmax_t>(left, form.end - form.next);
+      while (form.next != stop && !IsLineEnd(*form.next)) ++form.next;
     }
   } catch (...) {
   }
-  if (!form.current.empty()) EndTracedLine(form);
+  if (LineStarted(form)) {
+    if (!form.inLineEnd) CloseTracedLine(form);
+    PushClosedLine(form);
+  }
+  form.inLineEnd = true;  // all that waits goes in
+  FlushTrace(form, form.next);
 }
 
 TaskData ParseForm(Form& form) {
@@ -259,11 +370,17 @@ TaskData ParseForm(Form& form) {
   double total = 0;
   for (int i = 1; i <= task.loadCount; ++i) {
     LoadItem load;
+    const bool atLineStart = form.lineUsed == 0;
     load.start = ReadNumber(form, {"BASLANGIC KOORDINATI", i});
     load.line = form.fieldLine;
     load.end = ReadNumber(form, {"BITIM KOORDINATI", i});
     load.weight = ReadNumber(form, {"AGIRLIGI", i});
     load.description = ReadText(form, {"ACIKLAMASI", i});
+    if (form.trace) {
+      form.trace->loadAlone.push_back(atLineStart && form.fieldLine == load.line &&
+                                      form.endedLine > 0 &&
+                                      form.endedLine <= ReadTrace::kTraceWidth);
+    }
     // A total beyond the range of a double could not be printed.
     total = total + load.weight;
     if (!std::isfinite(total)) {
@@ -275,13 +392,30 @@ TaskData ParseForm(Form& form) {
   return task;
 }
 
+// The trace made new, its buffers keeping their memory: a trace used for
+// task after task then takes no fresh memory, which costs more than
+// the copy into it.
+void Restart(ReadTrace& trace) {
+  ReadTrace fresh;
+  fresh.text.swap(trace.text);
+  fresh.lineBegins.swap(trace.lineBegins);
+  fresh.lineEnds.swap(trace.lineEnds);
+  fresh.loadAlone.swap(trace.loadAlone);
+  fresh.text.clear();
+  fresh.lineBegins.clear();
+  fresh.lineEnds.clear();
+  fresh.loadAlone.clear();
+  trace = std::move(fresh);
+}
+
 }  // namespace
 
 TaskData ParseTaskStream(std::streambuf& in, const std::string& fileName,
                          std::optional<std::uintmax_t> size, ReadTrace* trace) {
-  Form form{in, fileName, size};
+  char window[kWindowSize];
+  Form form{in, fileName, size, window};
   form.trace = trace;
-  if (trace) *trace = ReadTrace();
+  if (trace) Restart(*trace);
   try {
     TaskData task = ParseForm(form);
     // The lines after the last load, and after a fault, are looked at
