@@ -253,9 +253,13 @@ PromptDialog::PromptDialog(const QString& prompt, const QString& title, const QS
   field_ = new QLineEdit(defaultText, this);
   field_->setObjectName("answer");
   layout->addWidget(field_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText("Tamam");
-  buttons->button(QDialogButtonBox::Cancel)->setText("Vazgec");
+  // The program's own two buttons, by role, plain as on Windows. The
+  // toolkit's standard buttons look their icons up in the icon theme first;
+  // where the theme has none (a session without a desktop) that search of
+  // every folder of the theme was half the work before the first prompt.
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton("Tamam", QDialogButtonBox::AcceptRole);
+  buttons->addButton("Vazgec", QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

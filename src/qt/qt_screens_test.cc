@@ -18,11 +18,13 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "base/error.h"
 #include "pdf_page.h"
@@ -129,6 +131,17 @@ TEST(QtScreens, PromptAnswersAndCancels) {
   EXPECT_EQ(screens.AskText("SORU E/H <H>", "BASLIK", "H", 4000, 8000), "H");
   AnswerNextPrompt("EVET", Qt::Key_Escape);
   EXPECT_EQ(screens.AskText("SORU E/H <H>", "BASLIK", "H", 4000, 8000), "");
+  // The buttons answer as the keys do.
+  for (const auto& [button, answer] : {std::pair{"Tamam", "H"}, std::pair{"Vazgec", ""}}) {
+    QTimer::singleShot(0, [button] {
+      QWidget* dialog = OpenPrompt();
+      ASSERT_NE(dialog, nullptr);
+      for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        if (b->text() == button) b->click();
+      }
+    });
+    EXPECT_EQ(screens.AskText("SORU E/H <H>", "BASLIK", "H", 4000, 8000), answer) << button;
+  }
 }
 
 // Closing a window by hand while a prompt waits ends the run there: the
