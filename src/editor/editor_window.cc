@@ -215,9 +215,7 @@ void EditorWindow::BuildActions() {
 }
 
 void EditorWindow::UpdateTitle() {
-  const QString name =
-      path_.empty() ? "YENI GOREV" : QString::fromStdString(PathUtf8(path_.filename()));
-  setWindowTitle((history_.IsClean() && onDisk_ ? "" : "*") + name + " - TARVELONDA DUZENLEYICI");
+  setWindowTitle(QString::fromStdString(EditorCaption(path_, history_.IsClean() && onDisk_)));
 }
 
 void EditorWindow::SetForm(const TaskForm& form) {
@@ -504,13 +502,8 @@ void EditorWindow::CopyRows() {
     if (auto* field = qobject_cast<QLineEdit*>(focusWidget())) field->copy();
     return;
   }
-  QString text;
-  for (int r : SelectedRows()) {
-    const LoadItem& l = form_.task.loads[static_cast<size_t>(r)];
-    text += Number(l.start) + "\t" + Number(l.end) + "\t" + Number(l.weight) + "\t" +
-            ScreenText(l.description) + "\n";
-  }
-  QApplication::clipboard()->setText(text);
+  QApplication::clipboard()->setText(
+      QString::fromStdString(CopiedLoads(form_.task, SelectedRows())));
 }
 
 void EditorWindow::PasteRows() {
@@ -648,7 +641,7 @@ void EditorWindow::FileChangedOnDisk() {
 void EditorWindow::closeEvent(QCloseEvent* event) {
   // Nothing to lose: no change since the file was opened or saved, or a
   // new task left as it came.
-  if (history_.IsClean() && (onDisk_ || history_.count() == 0)) {
+  if (NothingToLose(history_, onDisk_)) {
     event->accept();
     return;
   }

@@ -1,5 +1,6 @@
 #include "editor/form_marks.h"
 
+#include "base/path_text.h"
 #include "screens/display_text.h"
 #include "screens/readout.h"
 
@@ -94,6 +95,21 @@ std::string KeepMisreadQuestion(const std::vector<IrregularLine>& misread) {
          "\n\nKAYDEDILIRSE BU SATIRLAR DOSYADAKI GIBI KALIR VE OKUNDUKLARI GIBI OKUNMAYA DEVAM "
          "EDER. DUZELTMEK ICIN YUKUN DEGERLERINI TABLODA GIRIN; ANCAK O ZAMAN YENIDEN YAZILIRLAR."
          "\n\nYINE DE KAYDEDILSIN MI?";
+}
+
+std::string CopiedLoads(const TaskData& task, const std::vector<int>& rows) {
+  std::string text;
+  for (int r : rows) {
+    const LoadItem& l = task.loads.at(static_cast<size_t>(r));
+    text += FormNumber(l.start) + "\t" + FormNumber(l.end) + "\t" + FormNumber(l.weight) + "\t" +
+            DisplayText(l.description) + "\n";
+  }
+  return text;
+}
+
+std::string EditorCaption(const std::filesystem::path& path, bool saved) {
+  const std::string name = path.empty() ? "YENI GOREV" : PathUtf8(path.filename());
+  return (saved ? "" : "*") + name + " - TARVELONDA DUZENLEYICI";
 }
 
 }  // namespace tarvelonda

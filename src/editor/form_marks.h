@@ -6,6 +6,7 @@
 // (DisplayText).
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,5 +52,13 @@ std::string UnreadText(const std::map<FormCell, std::string>& unread);
 std::string FiguresText(const LiveResult& shown);
 // The question before a save that keeps misread lines as they are.
 std::string KeepMisreadQuestion(const std::vector<IrregularLine>& misread);
+
+// The rows as a spreadsheet takes them (and PastedLoads reads them back):
+// start, end, weight and description, tab-separated, a line each.
+std::string CopiedLoads(const TaskData& task, const std::vector<int>& rows);
+
+// The window's caption: the file's name (or "YENI GOREV" without one),
+// marked with "*" while the form is not as saved.
+std::string EditorCaption(const std::filesystem::path& path, bool saved);
 
 }  // namespace tarvelonda

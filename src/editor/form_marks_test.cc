@@ -98,5 +98,19 @@ TEST(FormMarks, StateTheFiguresOrWhyThereAreNone) {
   EXPECT_NE(question.find("\nSATIR 24: \xC4\xB0\n"), std::string::npos) << question;
 }
 
+TEST(FormMarks, CopiedRowsPasteBackAndTheCaptionSaysUnsaved) {
+  TaskData task =
+      MakeTask(0, 40, 5, {{0.1, 12.5, 30, "TANK \xDD", 0}, {1, 2, 3, "", 0}, {5, 6, 7, "X", 0}});
+  const std::string copied = CopiedLoads(task, {0, 2});
+  EXPECT_EQ(copied, "0.1\t12.5\t30\tTANK \xC4\xB0\n5\t6\t7\tX\n");
+  const std::vector<LoadItem> pasted = PastedLoads(copied);
+  ASSERT_EQ(pasted.size(), 2u);
+  EXPECT_EQ(pasted[0].start, 0.1);
+  EXPECT_EQ(pasted[1].description, "X");
+  EXPECT_EQ(EditorCaption("/tmp/a/GEMI.TSK", true), "GEMI.TSK - TARVELONDA DUZENLEYICI");
+  EXPECT_EQ(EditorCaption("/tmp/a/GEMI.TSK", false), "*GEMI.TSK - TARVELONDA DUZENLEYICI");
+  EXPECT_EQ(EditorCaption("", false), "*YENI GOREV - TARVELONDA DUZENLEYICI");
+}
+
 }  // namespace
 }  // namespace tarvelonda

@@ -45,4 +45,8 @@ class FormHistory {
   int clean_ = 0;  // the index of the saved form; -1 when no step leads there
 };
 
+// Whether closing the editor loses nothing: no change since the file was
+// opened or saved (`onDisk`), or a new task left as it came.
+bool NothingToLose(const FormHistory& history, bool onDisk);
+
 }  // namespace tarvelonda

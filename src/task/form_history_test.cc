@@ -49,5 +49,19 @@ TEST(FormHistory, UndoesAndRedoesWholeStepsAndKnowsTheSavedForm) {
   EXPECT_EQ(history.Undo(), nullptr);
 }
 
+TEST(FormHistory, ClosingLosesNothingOnlyAsSavedOrAsANewTaskCame) {
+  FormHistory history;
+  EXPECT_TRUE(NothingToLose(history, true));
+  EXPECT_TRUE(NothingToLose(history, false));
+  history.Push(Titled("A"), Titled("B"), "BASLIK");
+  EXPECT_FALSE(NothingToLose(history, true));
+  history.SetClean();
+  EXPECT_TRUE(NothingToLose(history, true));
+  // A new task changed and changed back is still not saved anywhere.
+  history.Undo();
+  history.Redo();
+  EXPECT_FALSE(NothingToLose(history, false));
+}
+
 }  // namespace
 }  // namespace tarvelonda
