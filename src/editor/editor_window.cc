@@ -31,6 +31,7 @@
 #include "base/format.h"
 #include "base/path_text.h"
 #include "check/findings.h"
+#include "editor/edited_task.h"
 #include "editor/editor_window_preview.h"
 #include "qt/qt_screens.h"
 #include "run/batch.h"
@@ -50,50 +51,20 @@ std::string Bytes(const QString& text) { return text.toStdString(); }
 
 QString Number(double v) { return QString::fromStdString(FormNumber(v)); }
 
-// The path as every message shows it: whole, from the root.
-std::filesystem::path WholePath(const std::filesystem::path& path) {
-  std::error_code ec;
-  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
-  return path.empty() || ec ? path : whole;
-}
-
-// The task's bytes, or the Error a run would give: the file and the line,
-// and the likely cause of the fault, each on its line.
-std::string TaskBytes(const std::filesystem::path& path) {
-  ReadTrace trace;
-  try {
-    ReadTaskFile(path, &trace);
-  } catch (const Error& e) {
-    std::string text = e.what();
-    for (const Finding& note : LikelyCauses(e, trace)) {
-      text += "\n" + FindingLine(PathUtf8(path), note);
-    }
-    throw Error(text, e.line(), e.detail());
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 }  // namespace
 
-EditorWindow::EditorWindow(const std::filesystem::path& path) : path_(WholePath(path)) {
-  std::error_code ec;
-  if (path_.empty() || !std::filesystem::exists(path_, ec)) {
-    // A new task; named, it is saved where the name says.
-    form_ = NewTaskForm();
-    if (!path.empty()) {
-      statusBar()->showMessage("YENI GOREV: " + QString::fromStdString(PathUtf8(path_)) +
-                               " KAYDEDILINCE OLUSTURULACAK");
-    }
-  } else {
-    onDisk_ = true;
-    // What the reader refuses, the editor cannot open either; the message
-    // is the reader's. Lines the reader splits otherwise than the form
-    // intends are marked on their rows.
-    savedBytes_ = TaskBytes(path_);
-    form_ = OpenTaskForm(savedBytes_, PathUtf8(path_));
+EditorWindow::EditorWindow(const std::filesystem::path& path) {
+  // Lines the reader splits otherwise than the form intends are marked on
+  // their rows.
+  EditedTask opened = OpenEditedTask(path);
+  path_ = std::move(opened.path);
+  form_ = std::move(opened.form);
+  savedBytes_ = std::move(opened.savedBytes);
+  onDisk_ = opened.onDisk;
+  if (!onDisk_ && !path_.empty()) {
+    // A new task, saved where the name says.
+    statusBar()->showMessage("YENI GOREV: " + QString::fromStdString(PathUtf8(path_)) +
+                             " KAYDEDILINCE OLUSTURULACAK");
   }
   BuildWidgets();
   BuildActions();
@@ -611,10 +582,8 @@ void EditorWindow::Run(bool withPrompts) {
 }
 
 void EditorWindow::FileChangedOnDisk() {
-  std::ifstream in(path_, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (bytes.str() == savedBytes_) return;
+  const std::optional<std::string> bytes = ChangedOnDisk(path_, savedBytes_);
+  if (!bytes) return;
   QMessageBox box(QMessageBox::Warning, "DOSYA DISARIDA DEGISTI",
                   "GOREV DOSYASI BASKA BIR PROGRAMCA DEGISTIRILDI:\n" +
                       QString::fromStdString(PathUtf8(path_)) +
@@ -627,7 +596,7 @@ void EditorWindow::FileChangedOnDisk() {
   box.exec();
   if (box.clickedButton() == load) {
     try {
-      savedBytes_ = bytes.str();
+      savedBytes_ = *bytes;
       SetForm(OpenTaskForm(savedBytes_, PathUtf8(path_)));
       history_.Clear();
       UpdateTitle();
