@@ -31,12 +31,22 @@ class Error : public std::runtime_error {
   // than the task being read (a ship's tables); empty otherwise.
   const std::string& file() const { return file_; }
   void SetFile(const std::string& utf8) { file_ = utf8; }
+  // The value of the task the fault is about, and its load (0-based; -1
+  // for none), where the reader knows it.
+  Subject subject() const { return subject_; }
+  int load() const { return load_; }
+  void SetSubject(Subject subject, int load = -1) {
+    subject_ = subject;
+    load_ = load;
+  }
 
  private:
   int line_ = 0;
   std::string file_;
   std::string detail_;
   std::vector<Finding> notes_;
+  Subject subject_ = Subject::kLine;
+  int load_ = -1;
 };
 
 }  // namespace tarvelonda

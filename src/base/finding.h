@@ -23,12 +23,31 @@ enum class Split {
   kTabs,          // tabs for commas: the line is one field
 };
 
+// Which value of the form a finding is about, so that a tool that shows
+// the values marks that one, never guessing from the message. The load
+// values are those of the load `loads` names first or, with none named,
+// of the load on the finding's line.
+enum class Subject {
+  kLine,  // the line as a whole (a line moved, fields split otherwise)
+  kTitle,
+  kRangeStart,
+  kRangeEnd,
+  kStationCount,
+  kLoadCount,
+  kLoad,  // a load as a whole
+  kLoadStart,
+  kLoadEnd,
+  kLoadWeight,
+  kLoadDescription,
+};
+
 struct Finding {
   Level level = Level::kWarning;
   int line = 0;            // the task file's line, or 0 when none applies
   std::string message;     // in the program's voice, without file and line
   std::vector<int> loads;  // the loads concerned, 0-based
   Split split = Split::kAsIntended;
+  Subject subject = Subject::kLine;
 };
 
 // "HATA", "UYARI" or "NOT".

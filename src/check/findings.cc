@@ -35,13 +35,23 @@ std::string Quoted(const std::string& text) {
   return "'" + (text.size() <= kQuoteLimit ? text : text.substr(0, kQuoteLimit) + "...") + "'";
 }
 
-Finding Warning(int line, std::string message, std::vector<int> loads = {},
+Finding Warning(int line, Subject subject, std::string message, std::vector<int> loads = {},
                 Split split = Split::kAsIntended) {
-  return {Level::kWarning, line, std::move(message), std::move(loads), split};
+  return {Level::kWarning, line, std::move(message), std::move(loads), split, subject};
 }
 
-Finding Note(int line, std::string message, Split split = Split::kAsIntended) {
-  return {Level::kNote, line, std::move(message), {}, split};
+Finding Note(int line, Subject subject, std::string message, Split split = Split::kAsIntended) {
+  return {Level::kNote, line, std::move(message), {}, split, subject};
+}
+
+// The value that field `j` of a line with numbers holds.
+Subject NumberSubject(int line, size_t j) {
+  static const Subject kRange[] = {Subject::kRangeStart, Subject::kRangeEnd,
+                                   Subject::kStationCount};
+  static const Subject kLoad[] = {Subject::kLoadStart, Subject::kLoadEnd, Subject::kLoadWeight};
+  if (line == kRangeLine) return j < 3 ? kRange[j] : Subject::kLine;
+  if (line == kCountLine) return Subject::kLoadCount;
+  return j < 3 ? kLoad[j] : Subject::kLoadDescription;
 }
 
 // The part of [a, b] that lies outside [lo, hi], as a share of b - a.
@@ -65,7 +75,7 @@ void CheckLoad(const TaskData& task, size_t i, double spacing, std::vector<Findi
   };
   if (load.end < load.start) {
     out.push_back(Warning(
-        load.line,
+        load.line, Subject::kLoad,
         LoadNumber(i) + ": BITIM (" + Metres(load.end) + ") BASLANGICTAN (" + Metres(load.start) +
             ") ONCE; YUK HICBIR KESITE DUSMEZ VE " + Tonnes(load.weight) +
             " AGIRLIGI BUTUN BOYA YAYILIR (KOORDINATLAR YER DEGISTIRMIS OLABILIR)",
@@ -75,18 +85,18 @@ void CheckLoad(const TaskData& task, size_t i, double spacing, std::vector<Findi
   if (load.end == load.start) return;  // the calculation refuses it
   const double share = ShareOutside(load.start, load.end, lo, hi);
   if (share >= 1) {
-    out.push_back(Warning(load.line,
+    out.push_back(Warning(load.line, Subject::kLoad,
                           LoadNumber(i) + extent() + " " + range() + " TAMAMEN DISINDA; " +
                               Tonnes(load.weight) + " AGIRLIGI BUTUN BOYA YAYILIR",
                           {k}));
   } else if (share > 0) {
-    out.push_back(Warning(load.line,
+    out.push_back(Warning(load.line, Subject::kLoad,
                           LoadNumber(i) + extent() + " " + range() + " KISMEN DISINDA; " +
                               Tonnes(load.weight * share) +
                               " ARALIK DISINDA KALIR VE BUTUN BOYA YAYILIR",
                           {k}));
   } else if (load.end - load.start < spacing) {
-    out.push_back(Warning(load.line,
+    out.push_back(Warning(load.line, Subject::kLoad,
                           LoadNumber(i) + extent() + " KESIT ARALIGINDAN (" + Metres(spacing) +
                               ") KISA; KESITLER ONU KACIRABILIR, O ZAMAN AGIRLIGI BUTUN BOYA "
                               "YAYILIR",
@@ -177,10 +187,11 @@ std::optional<Finding> Shifted(const ReadTrace& trace, const ValueLine& v) {
   for (int d : {-1, 1, -2, 2, -3, 3}) {
     const std::optional<std::string_view> text = LineText(trace, v.line + d);
     if (!text || !LooksLike(v, *text)) continue;
-    return Note(v.line + d, std::string(v.name) + " SATIRI GIBI GORUNUYOR, FORMDA SATIR " +
-                                std::to_string(v.line) + "'DE OLMALI: DAHA ONCE " +
-                                std::to_string(std::abs(d)) + " SATIR " +
-                                (d > 0 ? "EKLENMIS" : "SILINMIS") + " OLABILIR");
+    return Note(v.line + d, Subject::kLine,
+                std::string(v.name) + " SATIRI GIBI GORUNUYOR, FORMDA SATIR " +
+                    std::to_string(v.line) + "'DE OLMALI: DAHA ONCE " +
+                    std::to_string(std::abs(d)) + " SATIR " + (d > 0 ? "EKLENMIS" : "SILINMIS") +
+                    " OLABILIR");
   }
   return std::nullopt;
 }
@@ -261,12 +272,14 @@ std::optional<Finding> Separators(const ValueLine& v, std::string_view text,
                                   const std::vector<std::string>& f) {
   if (v.fields < 2 || f.size() != 1) return std::nullopt;
   if (text.find(';') != std::string_view::npos) {
-    return Note(v.line, "ALANLAR NOKTALI VIRGULLE (;) AYRILMIS; AYIRICI VIRGUL (,) OLMALI",
+    return Note(v.line, Subject::kLine,
+                "ALANLAR NOKTALI VIRGULLE (;) AYRILMIS; AYIRICI VIRGUL (,) OLMALI",
                 Split::kSemicolons);
   }
   if (text.find('\t') != std::string_view::npos &&
       StartsWithNumbers(Fields(TabsAsCommas(text)), v.numbers)) {
-    return Note(v.line, "ALANLAR SEKMEYLE (TAB) AYRILMIS; AYIRICI VIRGUL (,) OLMALI", Split::kTabs);
+    return Note(v.line, Subject::kLine,
+                "ALANLAR SEKMEYLE (TAB) AYRILMIS; AYIRICI VIRGUL (,) OLMALI", Split::kTabs);
   }
   return std::nullopt;
 }
@@ -295,16 +308,18 @@ std::optional<Finding> NotANumber(const ValueLine& v, const std::vector<std::str
   const size_t comma = field.find(',');
   if (comma != std::string::npos && IsWhole(field.substr(0, comma)) &&
       IsDigits(field.substr(comma + 1))) {
-    return Note(v.line,
+    return Note(v.line, NumberSubject(v.line, *bad),
                 name + ": " +
                     DecimalCommaText(field.substr(0, comma), field.substr(comma + 1),
                                      v.line == kRangeLine && *bad == 2),
                 Split::kDecimalComma);
   }
-  if (field.empty()) return Note(v.line, name + " BOS; BURADA BIR SAYI OLMALI");
-  return Note(v.line, name + " (" + Quoted(field) +
-                          ") OKUNABILEN BIR SAYI DEGIL; SATIRIN OBUR ALANLARI YERINDE, YALNIZ "
-                          "BU DEGER DUZELTILMELI");
+  const Subject subject = NumberSubject(v.line, *bad);
+  if (field.empty()) return Note(v.line, subject, name + " BOS; BURADA BIR SAYI OLMALI");
+  return Note(v.line, subject,
+              name + " (" + Quoted(field) +
+                  ") OKUNABILEN BIR SAYI DEGIL; SATIRIN OBUR ALANLARI YERINDE, YALNIZ "
+                  "BU DEGER DUZELTILMELI");
 }
 
 // What is wrong with the fields of one value line, if anything.
@@ -315,24 +330,26 @@ std::optional<Finding> FieldsCause(const ValueLine& v, std::string_view text) {
   if (f.size() > v.fields) {
     if (const auto j = DecimalComma(v, text, f)) {
       const bool stationCount = v.line == kRangeLine && !IsWhole(Joined(f, *j)[2]);
-      return Note(v.line, DecimalCommaText(f[*j], f[*j + 1], stationCount), Split::kDecimalComma);
+      return Note(v.line, NumberSubject(v.line, *j),
+                  DecimalCommaText(f[*j], f[*j + 1], stationCount), Split::kDecimalComma);
     }
     if (v.line == kTitleLine) {
-      return Note(v.line,
+      return Note(v.line, Subject::kTitle,
                   "BASLIKTA TIRNAKSIZ VIRGUL VAR; BASLIK TEK ALANDIR, VIRGULDEN SONRASI BIR SATIR "
                   "SAYILIR VE SONRAKI DEGERLER KAYAR. BASLIGI CIFT TIRNAK ICINE ALIN",
                   Split::kMoreFields);
     }
     if (v.line >= kFirstLoadLine) {
-      return Note(v.line,
+      return Note(v.line, Subject::kLoadDescription,
                   "ACIKLAMADA TIRNAKSIZ VIRGUL VAR (" + counts +
                       "); SONRAKI DEGERLER KAYAR. ACIKLAMAYI CIFT TIRNAK ICINE ALIN",
                   Split::kMoreFields);
     }
-    return Note(v.line, counts, Split::kMoreFields);
+    return Note(v.line, Subject::kLine, counts, Split::kMoreFields);
   }
   if (f.size() < v.fields) {
-    return Note(v.line, counts + "; EKSIK ALANLAR SONRAKI SATIRDAN OKUNUR", Split::kFewerFields);
+    return Note(v.line, Subject::kLine, counts + "; EKSIK ALANLAR SONRAKI SATIRDAN OKUNUR",
+                Split::kFewerFields);
   }
   return std::nullopt;
 }
@@ -361,8 +378,9 @@ std::optional<Finding> CountCause(const ReadTrace& trace) {
     ++rows;
   }
   if (rows >= count) return std::nullopt;
-  return Note(kCountLine, "YUK SAYISI " + std::to_string(static_cast<long long>(count)) +
-                              ", AMA TABLODA " + std::to_string(rows) + " YUK SATIRI VAR");
+  return Note(kCountLine, Subject::kLoadCount,
+              "YUK SAYISI " + std::to_string(static_cast<long long>(count)) + ", AMA TABLODA " +
+                  std::to_string(rows) + " YUK SATIRI VAR");
 }
 
 // A load whose line read, though not as the form intends: a decimal comma
@@ -374,13 +392,13 @@ std::optional<Finding> LoadSplit(const LoadItem& load, size_t i, std::string_vie
   if (const auto j = DecimalComma(v, text, f)) {
     const std::string read = FormatPlain(load.start, 3) + " - " + Metres(load.end) + ", " +
                              Tonnes(load.weight) + ", ACIKLAMA " + Quoted(load.description);
-    return Warning(load.line,
+    return Warning(load.line, NumberSubject(load.line, *j),
                    LoadNumber(i) + ": " + DecimalCommaText(f[*j], f[*j + 1], false) +
                        " (OKUNAN: " + read + ")",
                    {static_cast<int>(i)}, Split::kDecimalComma);
   }
   if (f.size() <= v.fields) return std::nullopt;
-  return Warning(load.line,
+  return Warning(load.line, Subject::kLoadDescription,
                  "BU SATIRDA " + std::to_string(f.size()) +
                      " ALAN VAR, FORMDA 4; ACIKLAMADA VIRGUL VARSA ACIKLAMA CIFT TIRNAK ICINE "
                      "ALINMALI, YOKSA FAZLASI OKUNMAZ YA DA SONRAKI YUKE KAYAR",
@@ -437,15 +455,15 @@ std::vector<int> FirstSame(const std::vector<LoadItem>& loads) {
 std::vector<Finding> TaskFindings(const TaskData& task, const ReadTrace& trace) {
   std::vector<Finding> out;
   if (task.rangeEnd < task.rangeStart) {
-    out.push_back(Warning(trace.rangeLine, "HESAP ARALIGI BITISI (" + Metres(task.rangeEnd) +
-                                               ") BASLANGICINDAN (" + Metres(task.rangeStart) +
-                                               ") ONCE"));
+    out.push_back(Warning(trace.rangeLine, Subject::kRangeEnd,
+                          "HESAP ARALIGI BITISI (" + Metres(task.rangeEnd) + ") BASLANGICINDAN (" +
+                              Metres(task.rangeStart) + ") ONCE"));
   }
   if (!trace.stationsCut.empty()) {
     const std::string most = std::to_string(kTableCapacity);
-    out.push_back(Warning(trace.rangeLine, "KESIT SAYISI (" + trace.stationsCut +
-                                               ") TABLOLARIN ALABILECEGI " + most +
-                                               "'DEN FAZLA; HESAP " + most + " KESITLE YAPILIR"));
+    out.push_back(Warning(trace.rangeLine, Subject::kStationCount,
+                          "KESIT SAYISI (" + trace.stationsCut + ") TABLOLARIN ALABILECEGI " +
+                              most + "'DEN FAZLA; HESAP " + most + " KESITLE YAPILIR"));
   }
   const double spacing =
       std::fabs(task.rangeEnd - task.rangeStart) / std::max(1, task.stationCount - 1);
@@ -463,7 +481,7 @@ std::vector<Finding> TaskFindings(const TaskData& task, const ReadTrace& trace) 
       if (auto split = LoadSplit(load, i, *text)) out.push_back(std::move(*split));
     }
     if (same[i] >= 0) {
-      out.push_back(Warning(load.line,
+      out.push_back(Warning(load.line, Subject::kLoad,
                             LoadNumber(i) + " " + LoadNumber(same[i]) +
                                 " ILE AYNI (BASLANGIC, BITIM, AGIRLIK VE ACIKLAMA); IKI KEZ "
                                 "GIRILMIS OLABILIR",
@@ -479,7 +497,7 @@ std::vector<Finding> TaskFindings(const TaskData& task, const ReadTrace& trace) 
     if (more++ == 0) from = line;
   }
   if (more > 0) {
-    out.push_back(Warning(trace.countLine,
+    out.push_back(Warning(trace.countLine, Subject::kLoadCount,
                           "YUK SAYISI " + std::to_string(task.loadCount) + ", AMA SATIR " +
                               std::to_string(from) + "'DEN BASLAYARAK " + std::to_string(more) +
                               " SATIR DAHA YUK GIBI GORUNUYOR; BU SATIRLAR OKUNMADI"));
@@ -534,11 +552,11 @@ std::vector<Finding> ResultFindings(const TaskData& task, const ReadTrace& trace
   } else {
     advice = std::to_string(tried) + " KESITE KADAR HICBIR KESIT SAYISI FARKI SINIR ICINE ALMIYOR";
   }
-  return {Warning(trace.rangeLine, "EGRININ AGIRLIK MERKEZI (" + Metres(result.centreOfGravity) +
-                                       ") YUKLERIN KENDI AGIRLIK MERKEZINDEN (" + Metres(own) +
-                                       ") " + Metres(distance) +
-                                       " UZAKTA, HESAP BOYUNUN %0.1'INDEN (" + Metres(tolerance) +
-                                       ") FAZLA; " + advice)};
+  return {Warning(trace.rangeLine, Subject::kStationCount,
+                  "EGRININ AGIRLIK MERKEZI (" + Metres(result.centreOfGravity) +
+                      ") YUKLERIN KENDI AGIRLIK MERKEZINDEN (" + Metres(own) + ") " +
+                      Metres(distance) + " UZAKTA, HESAP BOYUNUN %0.1'INDEN (" + Metres(tolerance) +
+                      ") FAZLA; " + advice)};
 }
 
 std::vector<Finding> LikelyCauses(const Error& fault, const ReadTrace& trace) {
@@ -561,7 +579,7 @@ std::vector<Finding> LikelyCauses(const Error& fault, const ReadTrace& trace) {
     if (!text) break;
     const ValueLine v = FormLine(line);
     if (IsBlankLine(*text))
-      return {Note(line, "YUK TABLOSUNDA BOS SATIR; HER SATIRDA BIR YUK OLMALI")};
+      return {Note(line, Subject::kLine, "YUK TABLOSUNDA BOS SATIR; HER SATIRDA BIR YUK OLMALI")};
     const std::vector<std::string> f = Fields(*text);
     if (auto cause = OnTheLine(v, *text, f, fault.line())) return {*cause};
     if (!StartsWithNumbers(f, 3)) {

@@ -22,9 +22,7 @@
 #include <QTableView>
 #include <QThreadPool>
 #include <QTimer>
-#include <QUndoCommand>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -33,6 +31,7 @@
 #include "base/format.h"
 #include "base/path_text.h"
 #include "check/findings.h"
+#include "editor/edited_task.h"
 #include "editor/editor_window_preview.h"
 #include "qt/qt_screens.h"
 #include "run/batch.h"
@@ -45,139 +44,33 @@ namespace tarvelonda {
 
 namespace {
 
-constexpr int kFieldRow = -1;  // the fields above the table, in invalid_
 const QColor kErrorColour(255, 200, 200), kWarningColour(255, 235, 180);
-enum Field { kTitleField, kStartField, kEndField, kStationField };
 
 // Texts typed in the editor go to the form as UTF-8.
 std::string Bytes(const QString& text) { return text.toStdString(); }
 
 QString Number(double v) { return QString::fromStdString(FormNumber(v)); }
 
-// One change of the form, undone and redone whole. A step shares its forms
-// with the steps before and after it.
-class FormCommand : public QUndoCommand {
- public:
-  FormCommand(EditorWindow* editor, std::shared_ptr<const TaskForm> before,
-              std::shared_ptr<const TaskForm> after, const QString& text)
-      : QUndoCommand(text), editor_(editor), before_(std::move(before)), after_(std::move(after)) {}
-  void undo() override { editor_->SetForm(before_); }
-  void redo() override { editor_->SetForm(after_); }
-
- private:
-  EditorWindow* editor_;
-  std::shared_ptr<const TaskForm> before_, after_;
-};
-
 }  // namespace
 
-bool ParseEditorNumber(const std::string& text, double& value) {
-  std::string t = text;
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.erase(t.begin());
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.pop_back();
-  const auto commas = std::count(t.begin(), t.end(), ',');
-  if (commas == 1 && t.find('.') == std::string::npos) t[t.find(',')] = '.';
-  if (t.empty() || t.front() == '+') return false;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value);
-}
-
-std::vector<LoadItem> PastedLoads(const std::string& text) {
-  std::vector<LoadItem> loads;
-  std::istringstream in(text);
-  std::string line;
-  int row = 0;
-  while (std::getline(in, line)) {
-    ++row;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;
-    std::vector<std::string> cells;
-    std::istringstream fields(line);
-    for (std::string cell; std::getline(fields, cell, '\t');) {
-      // Spreadsheets put a cell in double quotes when it holds a quote
-      // or a separator, doubling the quotes inside.
-      if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') {
-        std::string inner;
-        for (size_t i = 1; i + 1 < cell.size(); ++i) {
-          inner += cell[i];
-          if (cell[i] == '"' && cell[i + 1] == '"') ++i;
-        }
-        cell = inner;
-      }
-      cells.push_back(cell);
-    }
-    if (cells.size() < 3) {
-      throw Error("YAPISTIRILAN SATIR " + std::to_string(row) +
-                  ": EN AZ UC SUTUN GEREKLI (BASLANGIC, BITIS, AGIRLIK)");
-    }
-    LoadItem load;
-    double* values[] = {&load.start, &load.end, &load.weight};
-    for (int c = 0; c < 3; ++c) {
-      if (!ParseEditorNumber(cells[static_cast<size_t>(c)], *values[c])) {
-        throw Error("YAPISTIRILAN SATIR " + std::to_string(row) + ", SUTUN " +
-                    std::to_string(c + 1) + ": SAYI DEGIL, '" + cells[static_cast<size_t>(c)] +
-                    "' BULUNDU");
-      }
-    }
-    if (cells.size() > 3) load.description = cells[3];
-    loads.push_back(load);
-  }
-  return loads;
-}
-
-namespace {
-
-// The path as every message shows it: whole, from the root.
-std::filesystem::path WholePath(const std::filesystem::path& path) {
-  std::error_code ec;
-  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
-  return path.empty() || ec ? path : whole;
-}
-
-// The task's bytes, or the Error a run would give: the file and the line,
-// and the likely cause of the fault, each on its line.
-std::string TaskBytes(const std::filesystem::path& path) {
-  ReadTrace trace;
-  try {
-    ReadTaskFile(path, &trace);
-  } catch (const Error& e) {
-    std::string text = e.what();
-    for (const Finding& note : LikelyCauses(e, trace)) {
-      text += "\n" + FindingLine(PathUtf8(path), note);
-    }
-    throw Error(text, e.line(), e.detail());
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-}  // namespace
-
-EditorWindow::EditorWindow(const std::filesystem::path& path) : path_(WholePath(path)) {
-  std::error_code ec;
-  if (path_.empty() || !std::filesystem::exists(path_, ec)) {
-    // A new task; named, it is saved where the name says.
-    form_ = NewTaskForm();
-    if (!path.empty()) {
-      statusBar()->showMessage("YENI GOREV: " + QString::fromStdString(PathUtf8(path_)) +
-                               " KAYDEDILINCE OLUSTURULACAK");
-    }
-  } else {
-    onDisk_ = true;
-    // What the reader refuses, the editor cannot open either; the message
-    // is the reader's. Lines the reader splits otherwise than the form
-    // intends are marked on their rows.
-    savedBytes_ = TaskBytes(path_);
-    form_ = OpenTaskForm(savedBytes_, PathUtf8(path_));
+EditorWindow::EditorWindow(const std::filesystem::path& path) {
+  // Lines the reader splits otherwise than the form intends are marked on
+  // their rows.
+  EditedTask opened = OpenEditedTask(path);
+  path_ = std::move(opened.path);
+  form_ = std::move(opened.form);
+  savedBytes_ = std::move(opened.savedBytes);
+  onDisk_ = opened.onDisk;
+  if (!onDisk_ && !path_.empty()) {
+    // A new task, saved where the name says.
+    statusBar()->showMessage("YENI GOREV: " + QString::fromStdString(PathUtf8(path_)) +
+                             " KAYDEDILINCE OLUSTURULACAK");
   }
   BuildWidgets();
   BuildActions();
   watcher_ = new QFileSystemWatcher(this);
   if (!path_.empty()) watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
   connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { FileChangedOnDisk(); });
-  connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
   Refresh();
   UpdateTitle();
   resize(1200, 720);
@@ -274,10 +167,10 @@ void EditorWindow::BuildActions() {
   file->addSeparator();
   add(file, "KAPAT", {QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); });
   QMenu* edit = menuBar()->addMenu("D&UZEN");
-  add(edit, "GERI AL", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { undo_.undo(); });
+  add(edit, "GERI AL", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
   add(edit, "YINELE",
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-      [this] { undo_.redo(); });
+      [this] { Redo(); });
   edit->addSeparator();
   add(edit, "SATIRLARI KOPYALA", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { CopyRows(); });
   add(edit, "SATIRLARI YAPISTIR", {QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { PasteRows(); });
@@ -293,9 +186,7 @@ void EditorWindow::BuildActions() {
 }
 
 void EditorWindow::UpdateTitle() {
-  const QString name =
-      path_.empty() ? "YENI GOREV" : QString::fromStdString(PathUtf8(path_.filename()));
-  setWindowTitle((undo_.isClean() && onDisk_ ? "" : "*") + name + " - TARVELONDA DUZENLEYICI");
+  setWindowTitle(QString::fromStdString(EditorCaption(path_, history_.IsClean() && onDisk_)));
 }
 
 void EditorWindow::SetForm(const TaskForm& form) {
@@ -314,7 +205,7 @@ void EditorWindow::SetForm(std::shared_ptr<const TaskForm> form) {
   Refresh();
 }
 
-void EditorWindow::Apply(const QString& what, const std::function<void(TaskForm&)>& edit) {
+void EditorWindow::Apply(const std::string& what, const std::function<void(TaskForm&)>& edit) {
   auto after = std::make_shared<TaskForm>(form_);
   try {
     edit(*after);
@@ -326,7 +217,19 @@ void EditorWindow::Apply(const QString& what, const std::function<void(TaskForm&
   if (after->lines == form_.lines) return;
   // The form as it stands is the last step's, unless it was set otherwise.
   if (!kept_ || kept_->lines != form_.lines) kept_ = std::make_shared<const TaskForm>(form_);
-  undo_.push(new FormCommand(this, kept_, std::move(after), what));
+  history_.Push(kept_, after, what);
+  SetForm(std::move(after));
+  UpdateTitle();
+}
+
+void EditorWindow::Undo() {
+  if (auto form = history_.Undo()) SetForm(std::move(form));
+  UpdateTitle();
+}
+
+void EditorWindow::Redo() {
+  if (auto form = history_.Redo()) SetForm(std::move(form));
+  UpdateTitle();
 }
 
 void EditorWindow::Refresh() {
@@ -340,7 +243,7 @@ void EditorWindow::Refresh() {
     (cell.second == kStartField ? start_
      : cell.second == kEndField ? end_
                                 : stations_)
-        ->setText(text);
+        ->setText(QString::fromStdString(text));
   }
   filling_ = false;
   Mark();
@@ -349,27 +252,23 @@ void EditorWindow::Refresh() {
 
 void EditorWindow::CellEdited(int row, int column, const QString& text) {
   if (row < 0 || row >= static_cast<int>(form_.task.loads.size())) return;
-  LoadItem load = form_.task.loads[static_cast<size_t>(row)];
+  double value = 0;
   bool wasInvalid = false;
-  if (column == kDescription) {
-    load.description = Bytes(text);
-  } else {
-    double value = 0;
+  if (column != kDescription) {
     if (!ParseEditorNumber(Bytes(text), value)) {
-      invalid_[{row, column}] = text;
+      invalid_[{row, column}] = Bytes(text);
       model_->CellChanged(row, column);
       Mark();
       return;
     }
     wasInvalid = invalid_.erase({row, column}) > 0;
-    (column == kStart ? load.start : column == kEnd ? load.end : load.weight) = value;
   }
   if (wasInvalid) model_->CellChanged(row, column);
-  const int done = undo_.index();
-  Apply("HUCRE", [&](TaskForm& f) { SetLoad(f, static_cast<size_t>(row), load); });
+  const int done = history_.index();
+  Apply("HUCRE", [&](TaskForm& f) { SetCell(f, {row, column}, value, Bytes(text)); });
   // A cell that reads again but changes nothing: its row's figures and
   // marks are shown again all the same.
-  if (wasInvalid && undo_.index() == done) Refresh();
+  if (wasInvalid && history_.index() == done) Refresh();
 }
 
 void EditorWindow::FieldEdited(QLineEdit* field) {
@@ -389,21 +288,15 @@ void EditorWindow::FieldEdited(QLineEdit* field) {
     Apply("BASLIK", [&](TaskForm& f) { SetTitle(f, text); });
     return;
   }
-  const int which = field == start_ ? kStartField : field == end_ ? kEndField : kStationField;
+  const FormField which = field == start_ ? kStartField : field == end_ ? kEndField : kStationField;
   double value = 0;
-  const bool whole = which != kStationField ||
-                     (ParseEditorNumber(text, value) && value == std::floor(value) && value < 1e9);
-  if (!ParseEditorNumber(text, value) || !whole) {
-    invalid_[{kFieldRow, which}] = field->text();
+  if (!ParseFieldNumber(which, text, value)) {
+    invalid_[{kFieldRow, which}] = text;
     Mark();
     return;
   }
   invalid_.erase({kFieldRow, which});
-  Apply("HESAP ARALIGI", [&](TaskForm& f) {
-    if (which == kStartField) SetRangeStart(f, value);
-    if (which == kEndField) SetRangeEnd(f, value);
-    if (which == kStationField) SetStationCount(f, static_cast<int>(value));
-  });
+  Apply("HESAP ARALIGI", [&](TaskForm& f) { SetCell(f, {kFieldRow, which}, value, text); });
   Mark();
 }
 
@@ -419,90 +312,40 @@ void EditorWindow::Mark() {
   // reader misreads; marking is no edit. The marks are gathered first, and
   // only those that differ from the ones shown are shown anew.
   ShowFigures();
-  std::map<TableCell, CellMark> cells;
-  std::map<int, CellMark> fields;
-  std::vector<Listed> listed;
-  auto markCell = [&](int row, int column, const QString& why, bool error) {
-    const QColor colour = error ? kErrorColour : kWarningColour;
-    if (row >= 0) {
-      // Every reason for a cell shows in its tooltip.
-      CellMark& mark = cells[{row, column}];
-      if (mark.colour != kErrorColour) mark.colour = colour;
-      mark.why = mark.why.isEmpty() ? why : mark.why + "\n" + why;
-    } else {
-      fields[column] = {colour, why};
-    }
-    listed.push_back({why, row, column, error});
-  };
-  for (const auto& [cell, text] : invalid_) {
-    markCell(cell.first, cell.second,
-             (cell.first >= 0 ? QString("YUK %1: ").arg(cell.first + 1) : QString()) +
-                 "SAYI DEGIL: '" + text + "'",
-             true);
-  }
-  MarkMisreadLines(markCell, cells);
-  auto place = [&](int line, const std::vector<int>& loads, int& row, int& column) {
-    row = kFieldRow;
-    column = kTitleField;
-    if (!loads.empty()) {
-      row = loads.front();
-      column = kStart;
-    } else if (line >= kFirstLoadLine) {
-      row = line - kFirstLoadLine;
-      column = kStart;
-    } else if (line == kRangeLine) {
-      column = kStartField;
-    } else if (line == kCountLine) {
-      column = kStationField;
-    }
-  };
-  int row = 0, column = 0;
-  if (shown_ && !shown_->failure.empty()) {
-    place(shown_->failureLine, {}, row, column);
-    if (shown_->failureLine == kRangeLine) {
-      // The field the reader names.
-      const std::string& why = shown_->failure;
-      column = why.find("KESIT SAYISI") != std::string::npos ? kStationField
-               : why.find("BITIS") != std::string::npos      ? kEndField
-                                                             : kStartField;
-    }
-    markCell(row, column,
-             ScreenText(LevelWord(Level::kError) + std::string(": ") + shown_->failure), true);
-  }
-  static const std::vector<Finding> none;
-  for (const Finding& f : shown_ ? shown_->findings : none) {
-    place(f.line, f.loads, row, column);
-    for (size_t k = 1; k < f.loads.size(); ++k) {
-      cells[{f.loads[k], kStart}].colour = kWarningColour;
-    }
-    markCell(row, column, ScreenText(FindingText(f)), f.level == Level::kError);
-  }
-  ShowMarks(std::move(cells), fields, std::move(listed));
+  ShowMarks(GatherMarks(invalid_, MisreadLines(), shown_.get()));
 }
 
-void EditorWindow::ShowMarks(std::map<TableCell, CellMark> cells,
-                             const std::map<int, CellMark>& fields, std::vector<Listed> listed) {
+void EditorWindow::ShowMarks(FormMarks marks) {
+  std::map<TableCell, CellMark> cells;
+  for (const auto& [cell, mark] : marks.cells) {
+    cells.emplace_hint(
+        cells.end(), cell,
+        CellMark{mark.error ? kErrorColour : kWarningColour, QString::fromStdString(mark.why)});
+  }
   model_->SetMarks(std::move(cells));
   for (int which : {kTitleField, kStartField, kEndField, kStationField}) {
-    const auto mark = fields.find(which);
-    const bool marked = mark != fields.end();
-    const QString sheet = marked ? "background: " + mark->second.colour.name() : QString();
-    const QString why = marked ? mark->second.why : QString();
+    const auto mark = marks.fields.find(which);
+    const bool marked = mark != marks.fields.end();
+    const QString sheet =
+        marked ? "background: " + (mark->second.error ? kErrorColour : kWarningColour).name()
+               : QString();
+    const QString why = marked ? QString::fromStdString(mark->second.why) : QString();
     // A style sheet set anew restyles the field, even when it is the same.
     QLineEdit* field = FieldOf(which);
     if (field->styleSheet() != sheet) field->setStyleSheet(sheet);
     if (field->toolTip() != why) field->setToolTip(why);
   }
   // The list is laid out anew for each item that changes: only those.
+  std::vector<ListedMark>& listed = marks.listed;
   const int count = static_cast<int>(listed.size());
   for (int i = 0; i < count; ++i) {
-    const Listed& l = listed[static_cast<size_t>(i)];
+    const ListedMark& l = listed[static_cast<size_t>(i)];
     if (i < static_cast<int>(listed_.size()) && listed_[static_cast<size_t>(i)] == l) continue;
     QListWidgetItem* item = i < findings_->count() ? findings_->item(i) : new QListWidgetItem;
-    item->setText(l.why);
+    item->setText(QString::fromStdString(l.why));
     item->setForeground(l.error ? QColor(160, 0, 0) : QColor(130, 80, 0));
-    item->setData(Qt::UserRole, l.row);
-    item->setData(Qt::UserRole + 1, l.column);
+    item->setData(Qt::UserRole, l.cell.first);
+    item->setData(Qt::UserRole + 1, l.cell.second);
     if (!item->listWidget()) findings_->addItem(item);
   }
   while (findings_->count() > count) delete findings_->takeItem(count);
@@ -554,53 +397,30 @@ void EditorWindow::ShowFigures() {
   if (!invalid_.empty()) {
     // The figures would be those of values the table no longer shows (its
     // rows show no length or intensity either).
-    const auto& [cell, typed] = *invalid_.begin();
-    text = QString("SONUC GOSTERILMIYOR: %1 HUCREDE SAYI DEGIL (").arg(invalid_.size()) +
-           (cell.first >= 0 ? QString("YUK %1: ").arg(cell.first + 1) : QString()) + "'" + typed +
-           "'); ONCE ONU DUZELTIN";
-    if (!stale_ || stale_->failure != Bytes(text)) {
+    std::string why = UnreadText(invalid_);
+    if (!stale_ || stale_->failure != why) {
       LiveResult none;
-      none.failure = Bytes(text);
+      none.failure = std::move(why);
       stale_ = std::make_shared<const LiveResult>(std::move(none));
     }
     preview_->Show(stale_, {});
+    text = QString::fromStdString(stale_->failure);
   } else if (shown_) {
     preview_->Show(shown_, painted_);
-    if (shown_->result) {
-      QStringList figures;
-      for (const std::string& figure : ResultFigures(
-               shown_->result->totalLoad, shown_->result->centreOfGravity, shown_->loadsCentre)) {
-        figures << ScreenText(figure);
-      }
-      text = figures.join('\n');
-    } else {
-      text = "HESAPLANAMADI: " + ScreenText(shown_->failure);
-    }
+    text = QString::fromStdString(FiguresText(*shown_));
   } else {
     return;
   }
   if (summary_->text() != text) summary_->setText(text);
 }
 
-void EditorWindow::MarkMisreadLines(
-    const std::function<void(int, int, const QString&, bool)>& markCell,
-    std::map<TableCell, CellMark>& cells) {
+const std::vector<IrregularLine>& EditorWindow::MisreadLines() {
   // Looked for again only when the form changed.
   if (!kept_ || misreadIn_ != kept_) {
     misread_ = IrregularLines(form_);
     misreadIn_ = kept_;
   }
-  for (const IrregularLine& line : misread_) {
-    const QString why =
-        QString("SATIR %1: OKUYUCU BU SATIRI FORMUN ISTEDIGINDEN BASKA AYIRIYOR: ").arg(line.line) +
-        ScreenText(line.cause) + ". DOSYADAKI GIBI KALIR; DUZELTMEK ICIN DEGERLERINI TABLODA GIRIN";
-    if (line.load < 0) {
-      markCell(kFieldRow, line.line == kRangeLine ? kStartField : kTitleField, why, true);
-      continue;
-    }
-    for (int c = kStart; c < kColumns; ++c) cells[{line.load, c}].colour = kErrorColour;
-    markCell(line.load, kStart, why, true);
-  }
+  return misread_;
 }
 
 std::vector<int> EditorWindow::SelectedRows() const {
@@ -622,8 +442,7 @@ void EditorWindow::SetCurrentCell(int row, int column) {
 
 void EditorWindow::InsertRow() {
   const int at = CurrentRow() + 1;
-  const LoadItem fresh{form_.task.rangeStart, form_.task.rangeEnd, 0, "", 0};
-  Apply("SATIR EKLE", [&](TaskForm& f) { InsertLoad(f, static_cast<size_t>(at), fresh); });
+  Apply("SATIR EKLE", [&](TaskForm& f) { InsertNewLoad(f, static_cast<size_t>(at)); });
   SetCurrentCell(at, kStart);
 }
 
@@ -631,18 +450,13 @@ void EditorWindow::DeleteRows() {
   if (!table_->hasFocus()) return;
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
-  Apply("SATIR SIL", [&](TaskForm& f) {
-    for (auto r = rows.rbegin(); r != rows.rend(); ++r) RemoveLoad(f, static_cast<size_t>(*r));
-  });
+  Apply("SATIR SIL", [&](TaskForm& f) { RemoveLoads(f, rows); });
 }
 
 void EditorWindow::DuplicateRows() {
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
-  Apply("SATIR COGALT", [&](TaskForm& f) {
-    size_t at = static_cast<size_t>(rows.back()) + 1;
-    for (int r : rows) InsertLoad(f, at++, f.task.loads[static_cast<size_t>(r)]);
-  });
+  Apply("SATIR COGALT", [&](TaskForm& f) { DuplicateLoads(f, rows); });
 }
 
 void EditorWindow::MoveRows(int step) {
@@ -659,13 +473,8 @@ void EditorWindow::CopyRows() {
     if (auto* field = qobject_cast<QLineEdit*>(focusWidget())) field->copy();
     return;
   }
-  QString text;
-  for (int r : SelectedRows()) {
-    const LoadItem& l = form_.task.loads[static_cast<size_t>(r)];
-    text += Number(l.start) + "\t" + Number(l.end) + "\t" + Number(l.weight) + "\t" +
-            ScreenText(l.description) + "\n";
-  }
-  QApplication::clipboard()->setText(text);
+  QApplication::clipboard()->setText(
+      QString::fromStdString(CopiedLoads(form_.task, SelectedRows())));
 }
 
 void EditorWindow::PasteRows() {
@@ -681,9 +490,7 @@ void EditorWindow::PasteRows() {
     return;
   }
   const size_t at = static_cast<size_t>(CurrentRow() + 1);
-  Apply("YAPISTIR", [&](TaskForm& f) {
-    for (size_t i = 0; i < loads.size(); ++i) InsertLoad(f, at + i, loads[i]);
-  });
+  Apply("YAPISTIR", [&](TaskForm& f) { InsertLoads(f, at, loads); });
 }
 
 bool EditorWindow::Save() {
@@ -705,7 +512,7 @@ bool EditorWindow::Save() {
   savedBytes_ = FormBytes(form_);
   onDisk_ = true;
   watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
-  undo_.setClean();
+  history_.SetClean();
   UpdateTitle();
   statusBar()->showMessage("KAYDEDILDI: " + QString::fromStdString(PathUtf8(path_)), 5000);
   return true;
@@ -714,14 +521,7 @@ bool EditorWindow::Save() {
 bool EditorWindow::KeepMisreadLines() {
   const std::vector<IrregularLine> lines = IrregularLines(form_);
   if (lines.empty()) return true;
-  QString text = "OKUYUCU BU SATIRLARI FORMUN ISTEDIGINDEN BASKA AYIRIYOR (TABLODA ISARETLI):\n";
-  for (const IrregularLine& line : lines) {
-    text += QString("\nSATIR %1: ").arg(line.line) + ScreenText(line.cause);
-  }
-  text +=
-      "\n\nKAYDEDILIRSE BU SATIRLAR DOSYADAKI GIBI KALIR VE OKUNDUKLARI GIBI OKUNMAYA DEVAM "
-      "EDER. DUZELTMEK ICIN YUKUN DEGERLERINI TABLODA GIRIN; ANCAK O ZAMAN YENIDEN YAZILIRLAR."
-      "\n\nYINE DE KAYDEDILSIN MI?";
+  const QString text = QString::fromStdString(KeepMisreadQuestion(lines));
   QMessageBox box(QMessageBox::Warning, "DUZELTILMEMIS SATIRLAR", text, QMessageBox::NoButton,
                   this);
   QPushButton* save = box.addButton("&KAYDET", QMessageBox::AcceptRole);
@@ -782,10 +582,8 @@ void EditorWindow::Run(bool withPrompts) {
 }
 
 void EditorWindow::FileChangedOnDisk() {
-  std::ifstream in(path_, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (bytes.str() == savedBytes_) return;
+  const std::optional<std::string> bytes = ChangedOnDisk(path_, savedBytes_);
+  if (!bytes) return;
   QMessageBox box(QMessageBox::Warning, "DOSYA DISARIDA DEGISTI",
                   "GOREV DOSYASI BASKA BIR PROGRAMCA DEGISTIRILDI:\n" +
                       QString::fromStdString(PathUtf8(path_)) +
@@ -798,9 +596,10 @@ void EditorWindow::FileChangedOnDisk() {
   box.exec();
   if (box.clickedButton() == load) {
     try {
-      savedBytes_ = bytes.str();
+      savedBytes_ = *bytes;
       SetForm(OpenTaskForm(savedBytes_, PathUtf8(path_)));
-      undo_.clear();
+      history_.Clear();
+      UpdateTitle();
     } catch (const Error& e) {
       QMessageBox::warning(this, "YUKLENEMEDI", ScreenText(e.what()));
     }
@@ -811,7 +610,7 @@ void EditorWindow::FileChangedOnDisk() {
 void EditorWindow::closeEvent(QCloseEvent* event) {
   // Nothing to lose: no change since the file was opened or saved, or a
   // new task left as it came.
-  if (undo_.isClean() && (onDisk_ || undo_.count() == 0)) {
+  if (NothingToLose(history_, onDisk_)) {
     event->accept();
     return;
   }

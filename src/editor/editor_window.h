@@ -5,14 +5,16 @@
 
 #include <QImage>
 #include <QMainWindow>
-#include <QUndoStack>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "editor/editor_window_table.h"
+#include "editor/form_marks.h"
 #include "editor/live_result.h"
+#include "task/form_edit.h"
+#include "task/form_history.h"
 #include "task/task_form.h"
 
 class QFileSystemWatcher;
@@ -24,18 +26,6 @@ class QTableView;
 namespace tarvelonda {
 
 class PreviewWidget;
-
-// A number as typed or pasted: blanks around it are dropped, and a comma
-// stands for the decimal point when the text holds one comma and no
-// point ("12,5" is 12.5; "1.234,5" is refused). False when it is not a
-// finite number.
-bool ParseEditorNumber(const std::string& text, double& value);
-
-// Rows of a spreadsheet's tab-separated text: start, end, weight and an
-// optional description; a cell in double quotes loses them (and "" inside
-// stands for one quote). Throws Error naming the row and column that do
-// not read.
-std::vector<LoadItem> PastedLoads(const std::string& text);
 
 class EditorWindow : public QMainWindow {
  public:
@@ -49,7 +39,7 @@ class EditorWindow : public QMainWindow {
   QLineEdit& titleField() { return *title_; }
   QLabel& summary() { return *summary_; }
   QListWidget& findingList() { return *findings_; }
-  QUndoStack& undoStack() { return undo_; }
+  const FormHistory& history() const { return history_; }
   // The latest live result shown; for tests.
   const std::shared_ptr<const LiveResult>& shown() const { return shown_; }
   bool calculating() const { return evaluating_ || pending_; }
@@ -66,23 +56,17 @@ class EditorWindow : public QMainWindow {
  private:
   void BuildWidgets();
   void BuildActions();
-  void Apply(const QString& what, const std::function<void(TaskForm&)>& edit);
+  void Apply(const std::string& what, const std::function<void(TaskForm&)>& edit);
+  void Undo();
+  void Redo();
   void Refresh();
   void CellEdited(int row, int column, const QString& text);
   void FieldEdited(QLineEdit* field);
-  // A slip as the findings list shows it, and the cell it leads to.
-  struct Listed {
-    QString why;
-    int row = 0, column = 0;
-    bool error = false;
-    bool operator==(const Listed&) const = default;
-  };
   QLineEdit* FieldOf(int which) const;
   void Mark();
-  void ShowMarks(std::map<TableCell, CellMark> cells, const std::map<int, CellMark>& fields,
-                 std::vector<Listed> listed);
-  void MarkMisreadLines(const std::function<void(int, int, const QString&, bool)>& markCell,
-                        std::map<TableCell, CellMark>& cells);
+  void ShowMarks(FormMarks marks);
+  // The lines the reader misreads in the form as it stands.
+  const std::vector<IrregularLine>& MisreadLines();
   // The result's figures, or why none are shown.
   void ShowFigures();
   // Asks before a save that keeps lines the reader misreads as they are.
@@ -103,17 +87,17 @@ class EditorWindow : public QMainWindow {
   void UpdateTitle();
 
   TaskForm form_;
-  // The form as last set, shared with the undo steps, so that an edit
-  // copies the form once for its step.
+  // The form as last set, shared with the steps of `history_`, so that an
+  // edit copies the form once for its step.
   std::shared_ptr<const TaskForm> kept_;
   std::filesystem::path path_;
   std::string savedBytes_;
   bool onDisk_ = false;  // the form as it is in its file (opened or saved)
-  QUndoStack undo_;
-  // Cells whose text does not read, by (row, column); row -1 for the
-  // fields above the table.
-  std::map<std::pair<int, int>, QString> invalid_;
-  std::vector<Listed> listed_;  // as the findings list shows them
+  FormHistory history_;
+  // Cells whose text does not read, as typed (UTF-8); row kFieldRow for
+  // the fields above the table.
+  std::map<FormCell, std::string> invalid_;
+  std::vector<ListedMark> listed_;  // as the findings list shows them
   std::shared_ptr<const LiveResult> shown_;
   QImage painted_;  // the preview of shown_
   // The lines the reader misreads in the form `misreadIn_`.

@@ -6,22 +6,13 @@
 #include <cmath>
 #include <future>
 
+#include "editor/preview_layout.h"
 #include "qt/qt_screens.h"
-#include "screens/readout.h"
 #include "screens/window_screens.h"
 
 namespace tarvelonda {
 
 namespace {
-
-// The readout's strip at the top (as high whatever it reads), then the
-// loads in 45% of the rest and the curve below them.
-void Areas(Canvas& canvas, double width, double height, Box& loads, Box& curve) {
-  const double strip = StripHeight(canvas, {}, width, 1);
-  const double rest = std::max(1.0, height - strip);
-  loads = {0, strip, width, rest * 0.45};
-  curve = {0, strip + rest * 0.45, width, rest * 0.55};
-}
 
 // The canvas of the preview. A full-size task draws thousands of upright
 // and level lines over each other (three sides of a box for each load, a
@@ -149,7 +140,7 @@ struct Part {
   QImage image;
   QPainter painter;
   std::unique_ptr<Canvas> canvas;
-  Box loads, curve;
+  PreviewAreas areas;
   Part(const PreviewFrame& frame, Qt::GlobalColor background)
       : image(frame.size * frame.ratio, background == Qt::transparent
                                             ? QImage::Format_ARGB32_Premultiplied
@@ -163,7 +154,7 @@ struct Part {
     font.setPointSizeF(frame.fontPoints);
     painter.setFont(font);
     canvas = GatheringCanvas(painter, image.size(), frame.ratio);
-    Areas(*canvas, frame.size.width(), frame.size.height(), loads, curve);
+    areas = LayOutPreview(*canvas, frame.size.width(), frame.size.height());
   }
   QImage Done() {
     canvas.reset();
@@ -175,22 +166,21 @@ struct Part {
 // The loads on white.
 QImage PaintLoads(const Drawing* loads, const PreviewFrame& frame) {
   Part part(frame, Qt::white);
-  if (loads) PaintDrawing(*part.canvas, *loads, part.loads, 1);
+  if (loads) PaintDrawing(*part.canvas, *loads, part.areas.loads, 1);
   return part.Done();
 }
 
 // The curve, or why there is none, on a clear image.
 QImage PaintCurve(const LiveResult& live, const PreviewFrame& frame) {
   Part part(frame, Qt::transparent);
-  const Box& curve = part.curve;
+  const Box& curve = part.areas.curve;
   if (live.curveDrawing) {
     PaintDrawing(*part.canvas, *live.curveDrawing, curve, 1);
   } else {
     part.painter.setPen(QColor(192, 0, 0));
     part.painter.drawText(
         QRectF(curve.left + 10, curve.top + 10, curve.width - 20, curve.height - 20),
-        Qt::AlignCenter | Qt::TextWordWrap,
-        ScreenText(live.failure.empty() ? "HESAP YOK" : live.failure));
+        Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(NoCurveText(live)));
   }
   return part.Done();
 }
@@ -247,38 +237,21 @@ void PreviewWidget::paintEvent(QPaintEvent*) {
   }
   p.drawImage(QPointF(0, 0), painted_);
   const auto canvas = QtPainterCanvas(p);
-  Areas(*canvas, width(), height(), loadsArea_, curveArea_);
+  areas_ = LayOutPreview(*canvas, width(), height());
   PaintStrip(*canvas, {readout.toStdString(), {}}, width(), 1);
   p.setPen(QColor(200, 200, 200));
-  p.drawLine(QPointF(0, curveArea_.top), QPointF(width(), curveArea_.top));
+  p.drawLine(QPointF(0, areas_.curve.top), QPointF(width(), areas_.curve.top));
 }
 
 void PreviewWidget::mouseMoveEvent(QMouseEvent* e) {
-  readout = PointerReadout(e->position().x(), e->position().y());
+  readout = QString::fromStdString(
+      PreviewReadout(live_.get(), areas_, e->position().x(), e->position().y()));
   update();
 }
 
 void PreviewWidget::leaveEvent(QEvent*) {
   readout.clear();
   update();
-}
-
-QString PreviewWidget::PointerReadout(double px, double py) const {
-  if (!live_) return {};
-  const bool inLoads = py < curveArea_.top;
-  const Box& area = inLoads ? loadsArea_ : curveArea_;
-  const auto& drawing = inLoads ? live_->loadsDrawing : live_->curveDrawing;
-  if (!drawing) return {};
-  static const std::vector<double> none;
-  static const std::vector<LoadItem> noLoads;
-  const bool curve = !inLoads && live_->result;
-  int j = -1;
-  std::string text =
-      PointerReading(drawing->scale(), px - area.left, py - area.top, area.width, area.height,
-                     curve ? live_->result->stationX : none, curve ? live_->result->stationQ : none,
-                     inLoads ? live_->task.loads : noLoads, j);
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  return ScreenText(text);
 }
 
 }  // namespace tarvelonda

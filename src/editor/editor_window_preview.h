@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "editor/live_result.h"
+#include "editor/preview_layout.h"
 #include "screens/canvas.h"
 
 namespace tarvelonda {
@@ -63,11 +64,9 @@ class PreviewWidget : public QWidget {
   void leaveEvent(QEvent*) override;
 
  private:
-  QString PointerReadout(double px, double py) const;
-
   std::shared_ptr<const LiveResult> live_;
   QImage painted_;
-  Box loadsArea_, curveArea_;
+  PreviewAreas areas_;
 };
 
 }  // namespace tarvelonda

@@ -53,7 +53,7 @@ QString CellText(const LoadItem& l, int row, int column) {
 }  // namespace
 
 LoadTableModel::LoadTableModel(const std::vector<LoadItem>& loads,
-                               const std::map<TableCell, QString>& typed,
+                               const std::map<TableCell, std::string>& typed,
                                std::function<void(int, int, const QString&)> edited)
     : loads_(loads),
       typed_(typed),
@@ -74,7 +74,9 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      if (auto typed = typed_.find({row, column}); typed != typed_.end()) return typed->second;
+      if (auto typed = typed_.find({row, column}); typed != typed_.end()) {
+        return QString::fromStdString(typed->second);
+      }
       if (column == kLength || column == kIntensity) {
         // Of values the row no longer shows.
         const auto first = typed_.lower_bound({row, 0});

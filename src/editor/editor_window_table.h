@@ -11,15 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "task/form_edit.h"
 #include "task/task_data.h"
 
 class QTableView;
 
 namespace tarvelonda {
 
-enum LoadColumn { kNumber, kStart, kEnd, kLength, kWeight, kIntensity, kDescription, kColumns };
-
-using TableCell = std::pair<int, int>;  // row, column
+using TableCell = FormCell;  // row, column
 
 // A slip shown on a cell: its colour, and why (the tooltip; may be empty).
 struct CellMark {
@@ -33,7 +32,7 @@ class LoadTableModel : public QAbstractTableModel {
   // Shows `loads`, except where `typed` holds a cell's text that does not
   // read (both outlive the model); a row with such a cell shows no length
   // or intensity. A cell's new text goes to `edited`.
-  LoadTableModel(const std::vector<LoadItem>& loads, const std::map<TableCell, QString>& typed,
+  LoadTableModel(const std::vector<LoadItem>& loads, const std::map<TableCell, std::string>& typed,
                  std::function<void(int row, int column, const QString& text)> edited);
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -56,7 +55,7 @@ class LoadTableModel : public QAbstractTableModel {
 
  private:
   const std::vector<LoadItem>& loads_;
-  const std::map<TableCell, QString>& typed_;
+  const std::map<TableCell, std::string>& typed_;
   std::function<void(int, int, const QString&)> edited_;
   int rows_ = 0;  // as the view knows them
   std::map<TableCell, CellMark> marks_;

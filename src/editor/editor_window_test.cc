@@ -153,7 +153,7 @@ TEST(Editor, UndoRedoAndPasteFromASpreadsheet) {
   // Saved with Ctrl+S: the file is the form, and reads back the same.
   QTest::keyClick(&editor.table(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(ReadBytes("gorev.tsk"), FormBytes(editor.form()));
-  EXPECT_TRUE(editor.undoStack().isClean());
+  EXPECT_TRUE(editor.history().IsClean());
 
   EXPECT_THROW(PastedLoads("1\t2\n"), Error);
   EXPECT_THROW(PastedLoads("1.234,5\t2\t3\n"), Error);
@@ -319,7 +319,7 @@ TEST(Editor, AskBeforeLosingChangesAndReportChangesOnDisk) {
   // and leaves the file as it was.
   editor->titleField().setText("YENI BASLIK");
   emit editor->titleField().editingFinished();
-  ASSERT_FALSE(editor->undoStack().isClean());
+  ASSERT_FALSE(editor->history().IsClean());
   bool seen = false;
   AnswerBox("KAYDEDILMEMIS DEGISIKLIKLER", "VAZGEC", seen);
   editor->close();

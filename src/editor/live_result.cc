@@ -68,6 +68,8 @@ LiveResult EvaluateForm(const std::string& bytes, bool centreCheck,
   live.read = e.read;
   live.failure = e.failure.empty() ? "" : e.failureDetail;
   live.failureLine = e.failureLine;
+  live.failureSubject = e.failureSubject;
+  live.failureLoad = e.failureLoad;
   live.task = std::move(e.task);
   live.findings = std::move(e.findings);
   live.result = std::move(e.result);

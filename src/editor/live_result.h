@@ -19,11 +19,13 @@
 namespace tarvelonda {
 
 struct LiveResult {
-  bool read = false;              // the reader took the form
-  std::string failure;            // why the form does not read or calculate, else empty
-  int failureLine = 0;            // the line of a reading fault, or 0
-  TaskData task;                  // as read
-  std::vector<Finding> findings;  // warnings, and notes on a fault's likely cause
+  bool read = false;                        // the reader took the form
+  std::string failure;                      // why the form does not read or calculate, else empty
+  int failureLine = 0;                      // the line of a reading fault, or 0
+  Subject failureSubject = Subject::kLine;  // the value it is about
+  int failureLoad = -1;                     // and its load, or -1
+  TaskData task;                            // as read
+  std::vector<Finding> findings;            // warnings, and notes on a fault's likely cause
   std::optional<DistributionResult> result;
   double loadsCentre = std::nan("");
   // The two windows' drawings as a run makes them: the loads as the input

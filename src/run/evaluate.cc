@@ -100,6 +100,8 @@ void RecordFailure(Evaluation& e) {
   } catch (const Error& fault) {
     e.failureLine = fault.line();
     e.failureDetail = fault.detail();
+    e.failureSubject = fault.subject();
+    e.failureLoad = fault.load();
   } catch (...) {
     e.failureLine = 0;
     e.failureDetail = e.failure;

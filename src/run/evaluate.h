@@ -32,6 +32,9 @@ struct Evaluation {
   std::string failure;
   int failureLine = 0;
   std::string failureDetail;
+  // The value the fault is about, and its load (-1 for none).
+  Subject failureSubject = Subject::kLine;
+  int failureLoad = -1;
   // Kept up to date by every step below.
   TaskFigures figures;
 };

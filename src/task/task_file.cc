@@ -33,8 +33,9 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // What a field holds, for messages: "AGIRLIGI" of load 3 reads
 // "YUK 3 AGIRLIGI". Built only when a message needs it.
 struct FieldName {
-  FieldName(const char* n, int l = 0) : name(n), load(l) {}
+  FieldName(const char* n, Subject s = Subject::kLine, int l = 0) : name(n), subject(s), load(l) {}
   const char* name;
+  Subject subject;  // which value it is, for the fault
   int load;
 };
 
@@ -88,9 +89,16 @@ std::uintmax_t Consumed(const Form& form) {
   return form.windowStart + static_cast<std::uintmax_t>(form.next - form.window);
 }
 
-[[noreturn]] void Fail(const Form& form, int line, const std::string& what) {
-  throw Error("GOREV DOSYASI '" + form.fileName + "', SATIR " + std::to_string(line) + ": " + what,
+[[noreturn]] void Fail(const Form& form, int line, const std::string& what,
+                       Subject subject = Subject::kLine, int load = 0) {
+  Error fault("GOREV DOSYASI '" + form.fileName + "', SATIR " + std::to_string(line) + ": " + what,
               line, what);
+  fault.SetSubject(subject, load - 1);
+  throw fault;
+}
+
+[[noreturn]] void Fail(const Form& form, int line, const std::string& what, FieldName field) {
+  Fail(form, line, what, field.subject, field.load);
 }
 
 // Where the window's byte at `p`, from traceFrom on, stands or will stand
@@ -240,7 +248,8 @@ std::string ReadText(Form& form, FieldName what, bool nulAllowed = false) {
       form, [](int c) { return !IsBlank(static_cast<char>(c)); }, nullptr, true);
   int c = Peek(form);
   if (c == kEnd) {
-    Fail(form, form.line, "DOSYA BEKLENENDEN ONCE BITTI (" + Describe(what) + " BEKLENIYORDU)");
+    Fail(form, form.line, "DOSYA BEKLENENDEN ONCE BITTI (" + Describe(what) + " BEKLENIYORDU)",
+         what);
   }
   form.fieldLine = form.line;
   std::string field;
@@ -271,7 +280,7 @@ std::string ReadText(Form& form, FieldName what, bool nulAllowed = false) {
   // Fields are short: a plain search beats a call to the library's.
   if (!nulAllowed && std::find(field.begin(), field.end(), '\0') != field.end()) {
     Fail(form, form.fieldLine,
-         "ALANDA NUL KARAKTERI VAR; DOSYA METIN DOSYASI DEGIL (" + Describe(what) + ")");
+         "ALANDA NUL KARAKTERI VAR; DOSYA METIN DOSYASI DEGIL (" + Describe(what) + ")", what);
   }
   return field;
 }
@@ -288,7 +297,7 @@ double ReadNumber(Form& form, FieldName what) {
   double value = 0;
   if (!ParsePlainNumber(field, value)) {
     Fail(form, form.fieldLine,
-         Describe(what) + " ICIN SAYI BEKLENIYORDU, " + Quoted(field) + " BULUNDU");
+         Describe(what) + " ICIN SAYI BEKLENIYORDU, " + Quoted(field) + " BULUNDU", what);
   }
   return value;
 }
@@ -301,7 +310,8 @@ double ReadWhole(Form& form, FieldName what, double low, double high, const char
   double value = 0;
   if (!ParsePlainNumber(field, value) || value != std::trunc(value) || value < low ||
       value > high) {
-    Fail(form, form.fieldLine, Describe(what) + " " + rule + ", " + Quoted(field) + " BULUNDU");
+    Fail(form, form.fieldLine, Describe(what) + " " + rule + ", " + Quoted(field) + " BULUNDU",
+         what);
   }
   if (written) *written = std::move(field);
   return value;
@@ -348,22 +358,23 @@ TaskData ParseForm(Form& form) {
   TaskData task;
   SkipLines(form, kLinesBeforeTitle, "BASLIK SATIRLARI");
   // The title is never used, so any byte may stand in it.
-  task.title = ReadText(form, "GEMI ADI / BASLIK", true);
+  task.title = ReadText(form, {"GEMI ADI / BASLIK", Subject::kTitle}, true);
   if (form.trace) form.trace->titleLine = form.fieldLine;
   SkipLines(form, kLinesBeforeRange, "ACIKLAMA SATIRLARI");
-  task.rangeStart = ReadNumber(form, "HESAP ARALIGI BASLANGICI");
+  task.rangeStart = ReadNumber(form, {"HESAP ARALIGI BASLANGICI", Subject::kRangeStart});
   if (form.trace) form.trace->rangeLine = form.fieldLine;
-  task.rangeEnd = ReadNumber(form, "HESAP ARALIGI BITISI");
+  task.rangeEnd = ReadNumber(form, {"HESAP ARALIGI BITISI", Subject::kRangeEnd});
   // More stations than the tables hold are cut to the capacity; the trace
   // keeps the count as written, for the warning that says so.
   std::string written;
-  const double stations =
-      ReadWhole(form, "KESIT SAYISI", 2, HUGE_VAL, "EN AZ 2 OLAN BIR TAM SAYI OLMALI", &written);
+  const double stations = ReadWhole(form, {"KESIT SAYISI", Subject::kStationCount}, 2, HUGE_VAL,
+                                    "EN AZ 2 OLAN BIR TAM SAYI OLMALI", &written);
   task.stationCount = stations > kTableCapacity ? kTableCapacity : static_cast<int>(stations);
   if (form.trace && stations > kTableCapacity) form.trace->stationsCut = Cut(written);
   SkipLines(form, kLinesBeforeLoadCount, "ACIKLAMA SATIRLARI");
-  task.loadCount = static_cast<int>(
-      ReadWhole(form, "YUK SAYISI", 0, kTableCapacity, "0 ILE 2000 ARASINDA BIR TAM SAYI OLMALI"));
+  task.loadCount =
+      static_cast<int>(ReadWhole(form, {"YUK SAYISI", Subject::kLoadCount}, 0, kTableCapacity,
+                                 "0 ILE 2000 ARASINDA BIR TAM SAYI OLMALI"));
   if (form.trace) form.trace->countLine = form.fieldLine;
   SkipLines(form, kLinesBeforeLoads, "YUK TABLOSU BASLIGI");
   task.loads.reserve(task.loadCount);
@@ -371,11 +382,11 @@ TaskData ParseForm(Form& form) {
   for (int i = 1; i <= task.loadCount; ++i) {
     LoadItem load;
     const bool atLineStart = form.lineUsed == 0;
-    load.start = ReadNumber(form, {"BASLANGIC KOORDINATI", i});
+    load.start = ReadNumber(form, {"BASLANGIC KOORDINATI", Subject::kLoadStart, i});
     load.line = form.fieldLine;
-    load.end = ReadNumber(form, {"BITIM KOORDINATI", i});
-    load.weight = ReadNumber(form, {"AGIRLIGI", i});
-    load.description = ReadText(form, {"ACIKLAMASI", i});
+    load.end = ReadNumber(form, {"BITIM KOORDINATI", Subject::kLoadEnd, i});
+    load.weight = ReadNumber(form, {"AGIRLIGI", Subject::kLoadWeight, i});
+    load.description = ReadText(form, {"ACIKLAMASI", Subject::kLoadDescription, i});
     if (form.trace) {
       form.trace->loadAlone.push_back(atLineStart && form.fieldLine == load.line &&
                                       form.endedLine > 0 &&
@@ -385,7 +396,8 @@ TaskData ParseForm(Form& form) {
     total = total + load.weight;
     if (!std::isfinite(total)) {
       Fail(form, load.line,
-           "YUKLERIN TOPLAM AGIRLIGI SAYI SINIRINI ASIYOR (YUK " + std::to_string(i) + ")");
+           "YUKLERIN TOPLAM AGIRLIGI SAYI SINIRINI ASIYOR (YUK " + std::to_string(i) + ")",
+           Subject::kLoadWeight, i);
     }
     task.loads.push_back(std::move(load));
   }
