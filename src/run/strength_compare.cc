@@ -81,6 +81,10 @@ int RunStrengthComparison(const std::vector<std::filesystem::path>& names,
     const std::vector<StrengthCondition> conditions =
         CalculateStrengthConditions(ship, names, err, failed);
     if (conditions.empty()) return 1;
+    if (options.out.empty()) {
+      const int shown = options.show ? options.show(ship, conditions, {}) : 2;
+      return failed && shown == 0 ? 1 : shown;
+    }
     const PictureFormat* format = FileFormatFor(options.out, true);
     const char* what = format == &kCsvFormat ? "CSV DOSYASI" : "RESIM";
     // Every task named, failed ones too: none may be written over.
