@@ -140,7 +140,9 @@ void AddOptions(CLI::App& app, Options& o) {
                  "(TOML) GORE HESAPLAR; GOREVIN YANINA RAPOR (kalkis.MUK), --csv ILE\n"
                  "EGRILER (kalkis.MUK.csv). --check ILE GEMI DOSYALARINI VE SINIR\n"
                  "ASIMLARINI DENETLER; --compare ILE KESME KUVVETI VE EGILME\n"
-                 "MOMENTI EGRILERINI KARSILASTIRIR")
+                 "MOMENTI EGRILERINI KARSILASTIRIR. --batch VE --out OLMADAN\n"
+                 "KOSULU BIR PENCEREDE GOSTERIR; --batch --summary ILE OZETE\n"
+                 "MUKAVEMET SUTUNLARINI EKLER")
       ->type_name("GEMI_DOSYASI")
       ->group(kGroup);
   app.add_option("--out", o.out,
