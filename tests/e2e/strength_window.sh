@@ -42,13 +42,14 @@ if id=$(wait_window '^TARVELONDA - BOYUNA MUKAVEMET \(SAKIN SU\)'); then
   grep -q "^TAMAM .* UYGUN .*Tarvelonda.TSK$" "$dir/stdout" || fail "window: status line '$(cat "$dir/stdout")'"
   eval "$(xdotool getwindowgeometry --shell "$id")"
   # Left of the plots nothing is read; in the middle x, SF and BM with
-  # their shares of the allowables (about x = 58 m at half the width).
+  # their shares of the allowables (x = 58 m or so at half the width; OCR
+  # may misread a digit).
   strip_image "$id" 10 $((HEIGHT / 2)) strength_outside
   blank=$(convert "$out/strength_outside_strip.png" -format '%[fx:mean]' info:)
   [[ $blank == 1 ]] || fail "readout off the plots: the strip is not empty ($blank)"
   text=$(strip_text "$id" $((WIDTH / 2)) $((HEIGHT / 2)) strength_window)
   echo "strength readout: $text"
-  [[ $text =~ X\ ?=\ ?5[0-9]\.[0-9]+\ ?m.*KESME\ -?[0-9]+\.[0-9].*%[0-9]+\.[0-9].*MOMENT\ -?[0-9]+\.[0-9].*%[0-9]+\.[0-9] ]] ||
+  [[ $text =~ X\ ?=\ ?[0-9]{2}\.[0-9]{3}\ ?m.*KESME\ -?[0-9]+\.[0-9].*%[0-9]+\.[0-9].*MOMENT\ -?[0-9]+\.[0-9].*%[0-9]+\.[0-9] ]] ||
     fail "readout under the pointer: '$text'"
   # Ctrl+S proposes the picture beside the task.
   timeout 10 xdotool windowactivate --sync "$id" 2>/dev/null

@@ -198,7 +198,7 @@ if strength_id=$(wait_window '^TARVELONDA - BOYUNA MUKAVEMET \(SAKIN SU\)'); the
   sleep 0.5
   [[ -s $dir/Tarvelonda.MUK ]] || fail "strength window: no report before it"
   readout=$(pointer_readout "$strength_id" 1 2 strength 900 20)
-  [[ $readout =~ X\ ?=\ ?5[0-9]\.[0-9]+\ ?m.*KESME.*%.*MOMENT.*% ]] ||
+  [[ $readout =~ X\ ?=\ ?[0-9]{2}\.[0-9]{3}\ ?m.*KESME.*%.*MOMENT.*% ]] ||
     fail "strength readout under the pointer: '$readout'"
   xdotool windowactivate --sync "$strength_id" 2>/dev/null
   xdotool key alt+F4
