@@ -106,10 +106,10 @@ int RunStrength(const std::vector<std::filesystem::path>& targets,
 // task file in it) calculated against the ship, in order, nothing written.
 // A task that fails is left out and reported to `err` as batch mode
 // reports it, and `failed` becomes true; the warnings of those calculated
-// go to `err` too.
+// go to `err` too, and into `warnings` when given.
 std::vector<StrengthCondition> CalculateStrengthConditions(
     const ShipData& ship, const std::vector<std::filesystem::path>& names, std::ostream& err,
-    bool& failed);
+    bool& failed, std::vector<std::string>* warnings = nullptr);
 
 // One row per condition and x of its curves' CSV (StrengthCsv): GOREV_DOSYASI,
 // X_M, KESME_T, MOMENT_TM, and with allowables KESME_YUZDE, MOMENT_YUZDE,

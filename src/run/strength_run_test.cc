@@ -270,6 +270,46 @@ TEST(StrengthComparison, WritesTheConditionsOnOneScaleAndLeavesOutThoseThatFail)
   EXPECT_NE(ReadBytes("b.tsk").find("ESIT"), std::string::npos);
 }
 
+// Without --out, the conditions calculated go to the window once the run
+// has written everything, with the warnings found; a condition that fails
+// is left out and makes the status 1 even when the window closes with 0.
+TEST(StrengthRun, TheWindowGetsTheConditionsWithTheirWarnings) {
+  ScratchDir dir;
+  WriteShip(kAllowables);
+  WriteBytes("a.tsk", FormText(0, 40, 5, {{15, 25, 200, "AMBAR", 0}}));
+  WriteBytes("b.tsk", FormText(0, 40, 5, {{19, 21, 300, "AGIR", 0}}));
+  WriteBytes("c.tsk", FormText(0, 40, 5, {{0, 40, 1e6, "COK AGIR", 0}}));
+  std::vector<std::string> shown, warnings;
+  bool reportFirst = false;
+  StrengthRunOptions options{"GEMI.toml", false, false, {}, {}, {}, kRfc4180Csv, {}};
+  options.show = [&](const ShipData& ship, const std::vector<StrengthCondition>& conditions,
+                     const std::vector<std::string>& found) {
+    EXPECT_EQ(ship.name, "DUBA");
+    for (const StrengthCondition& c : conditions) {
+      shown.push_back(std::filesystem::path(c.taskFile).filename().string());
+    }
+    warnings = found;
+    reportFirst = std::filesystem::exists("b.MUK");
+    return 0;
+  };
+  std::ostringstream out, err;
+  EXPECT_EQ(RunStrength({"b.tsk"}, options, out, err), 0) << err.str();
+  EXPECT_EQ(shown, std::vector<std::string>{"b.tsk"});
+  EXPECT_TRUE(reportFirst);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings[0].find("b.tsk:24: EGILME MOMENTI DENIZ SINIRI ASILDI"), std::string::npos)
+      << warnings[0];
+
+  shown.clear();
+  EXPECT_EQ(RunStrengthComparison({"a.tsk", "b.tsk", "c.tsk"}, options, kRfc4180Csv, err), 1);
+  EXPECT_EQ(shown, (std::vector<std::string>{"a.tsk", "b.tsk"}));
+  EXPECT_FALSE(warnings.empty());
+  // A run that fails shows nothing.
+  shown.clear();
+  EXPECT_EQ(RunStrength({"c.tsk"}, options, out, err), 1);
+  EXPECT_TRUE(shown.empty());
+}
+
 // --summary: the batch summary's columns, then the strength's; a
 // condition that fails has its row, its strength left empty.
 TEST(StrengthRun, SummaryGivesTheStrengthAfterTheBatchColumns) {

@@ -53,8 +53,18 @@ StrengthView::StrengthView(ShipData ship, std::vector<StrengthCondition> conditi
     : ship_(std::move(ship)),
       conditions_(std::move(conditions)),
       picture_(StrengthPictureFor(ship_, conditions_, version)) {
-  // Already UTF-8, as the picture's texts are.
-  for (const std::string& line : notice) strip_.notice.push_back({line, kStripWarning});
+  // Already UTF-8, as the picture's texts are; the first few, as the run's
+  // windows list findings.
+  constexpr size_t kShown = 6;
+  for (const std::string& line : notice) {
+    if (strip_.notice.size() == kShown) {
+      strip_.notice.push_back({"... VE " + std::to_string(notice.size() - kShown) +
+                                   " UYARI DAHA (tarvelonda --check --strength ILE HEPSI)",
+                               kStripWarning});
+      break;
+    }
+    strip_.notice.push_back({line, kStripWarning});
+  }
 }
 
 std::string StrengthView::Caption() const { return "TARVELONDA - " + picture_.title; }

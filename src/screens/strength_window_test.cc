@@ -138,6 +138,12 @@ TEST(StrengthView, PaintsTheReadoutOverThePictureAndMarksItsX) {
   ASSERT_EQ(second.pointerLines.size(), 1u);
   EXPECT_NEAR(second.pointerLines[0].left, px, 1e-9);
 
+  // A long list of warnings is cut after the first few.
+  const StrengthView many(ship, {Loaded(ship, "/d/kosul.tsk", 100)}, "1",
+                          std::vector<std::string>(9, "UYARI"));
+  ASSERT_EQ(many.strip().notice.size(), 7u);
+  EXPECT_EQ(many.strip().notice[6].text.rfind("... VE 3 UYARI DAHA", 0), 0u);
+
   view.PointerAt(px, top - 1);  // on the strip
   EXPECT_EQ(view.strip().readout, "");
   view.PointerAt(px, top + 50);
