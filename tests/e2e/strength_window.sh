@@ -76,8 +76,8 @@ if id=$(wait_window '^TARVELONDA - BOYUNA MUKAVEMET KARSILASTIRMASI'); then
   eval "$(xdotool getwindowgeometry --shell "$id")"
   text=$(strip_text "$id" $((WIDTH / 2)) $((HEIGHT / 2)) strength_compare)
   echo "comparison readout: $text"
-  # (OCR may read the underscores as blanks.)
-  [[ $text =~ Tarvelonda\.TSK:\ ?KESME.*Orta.Ambarlar.Agir\.TSK:\ ?KESME ]] ||
+  # (OCR may read the underscores and dots as blanks, or add one.)
+  [[ $text =~ Tarvelonda.{0,3}TSK:\ ?KESME.*Orta.Ambarlar.Agir.{0,3}TSK:\ ?KESME ]] ||
     fail "comparison readout: '$text'"
   timeout 10 xdotool windowactivate --sync "$id" 2>/dev/null
   xdotool key alt+F4
