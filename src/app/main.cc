@@ -51,11 +51,21 @@ int Compare(const tarvelonda::CommandLine& cl) {
 }
 
 // A strength run with its options from the command line; SVG and CSV
-// need no toolkit, PNG and PDF are painted with it.
+// need no toolkit, PNG and PDF are painted with it. Without --batch and
+// --out the conditions show in a window.
 int WithPictures(const tarvelonda::CommandLine& cl,
                  const std::function<int(tarvelonda::StrengthRunOptions)>& run) {
   using namespace tarvelonda;
-  StrengthRunOptions options{cl.strength, cl.stationCsv, cl.batch, cl.out, {}};
+  StrengthRunOptions options{cl.strength, cl.stationCsv, cl.batch,      cl.out,
+                             {},          cl.summary,    cl.csvDialect, {}};
+  if (!cl.batch && cl.out.empty()) {
+    options.show = [&cl](const ShipData& ship, const std::vector<StrengthCondition>& conditions,
+                         const std::vector<std::string>& warnings) {
+      // A run stays quiet without a display, as it always was; asked to
+      // compare, there is nothing to do without one.
+      return ShowStrength(ship, conditions, warnings, cl.qtNotes, cl.mode == Mode::kCompare);
+    };
+  }
   const PictureFormat* format = FileFormatFor(cl.out, true);
   if (format && format != &kCsvFormat && std::string(format->name) != "svg") {
     return WithPageSaving([&](const PageSaver& save) {
@@ -101,9 +111,7 @@ int main(int argc, char** argv) {
       }
       return Compare(cl);
     case Mode::kStrength: {
-      // The strength windows are still to come: every run writes its
-      // files as in batch. SVG and CSV need no toolkit; PNG and PDF are
-      // painted with it.
+      // Every run writes its files as in batch, then shows its condition.
       return WithPictures(cl, [&cl](StrengthRunOptions options) {
         return RunStrength(cl.paths, options, std::cout, std::cerr);
       });

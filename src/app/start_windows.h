@@ -38,6 +38,13 @@ using PageSaver = std::function<void(const Page&, const std::filesystem::path&)>
 // where this build cannot.
 int WithPageSaving(const std::function<int(const PageSaver&)>& body);
 
+// Shows the strength of the conditions against the ship in a window,
+// with the run's warnings (UTF-8); returns the process exit status when it
+// is closed. Without a display: with `needDisplay` that is a fault (status
+// 1), otherwise nothing is shown and the status is 0.
+int ShowStrength(const ShipData& ship, const std::vector<StrengthCondition>& conditions,
+                 const std::vector<std::string>& warnings, bool qtNotes, bool needDisplay);
+
 // Opens the task editor on `task` (empty: a new task); returns the
 // process exit status.
 int RunEditor(const std::filesystem::path& task, bool qtNotes);

@@ -36,6 +36,15 @@ int WithPageSaving(const std::function<int(const PageSaver&)>&) {
   return 2;
 }
 
+int ShowStrength(const ShipData&, const std::vector<StrengthCondition>&,
+                 const std::vector<std::string>&, bool, bool needDisplay) {
+  if (!needDisplay) return 0;
+  std::cerr << "HATA: BU TARVELONDA PENCERESIZ DERLENDI; MUKAVEMET KARSILASTIRMASINI YALNIZ CSV "
+               "YA DA SVG OLARAK YAZAR (--out DOSYA.csv, --out DOSYA.svg)"
+            << std::endl;
+  return 2;
+}
+
 int RunEditor(const std::filesystem::path&, bool) {
   std::cerr << "HATA: GOREV DUZENLEYICISI YALNIZ LINUX'TAKI PENCERELI SURUMDE VAR" << std::endl;
   return 2;

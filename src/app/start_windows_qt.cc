@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "editor/editor_window.h"
 #include "qt/qt_screens.h"
+#include "qt/qt_strength.h"
 #include "run/batch.h"
 #include "run/run.h"
 #include "screens/picture_formats.h"
@@ -186,6 +187,18 @@ int RunComparison(const std::vector<Condition>& conditions, const std::filesyste
     ComparisonWindow window(conditions, dialect);
     window.show();
     // Closing the window ends the comparison.
+    QApplication::setQuitOnLastWindowClosed(true);
+    return QApplication::exec();
+  });
+}
+
+int ShowStrength(const ShipData& ship, const std::vector<StrengthCondition>& conditions,
+                 const std::vector<std::string>& warnings, bool qtNotes, bool needDisplay) {
+  if (!needDisplay && !HasDisplay()) return 0;
+  return WithWindows(qtNotes, "MUKAVEMET PENCERESI ACILAMAZ. DOSYA ICIN: --out", [&] {
+    StrengthWindow window(ship, conditions, warnings);
+    window.show();
+    // Closing the window ends the run.
     QApplication::setQuitOnLastWindowClosed(true);
     return QApplication::exec();
   });

@@ -1,5 +1,5 @@
 // The run with windows on Windows: the Win32 screens. Pictures for batch
-// runs and comparisons are PNG (painted with GDI+) or SVG.
+// runs, comparisons and strength runs are PNG (painted with GDI+) or SVG.
 #include <iostream>
 
 #include "app/start_windows.h"
@@ -71,11 +71,17 @@ int RunComparison(const std::vector<Condition>& conditions, const std::filesyste
   return 0;
 }
 
-int WithPageSaving(const std::function<int(const PageSaver&)>&) {
-  std::cerr << "HATA: WINDOWS'TA MUKAVEMET RESMI YALNIZ SVG, EGRILER CSV OLARAK YAZILIR "
-               "(--out DOSYA.svg, --out DOSYA.csv)"
-            << std::endl;
-  return 2;
+int WithPageSaving(const std::function<int(const PageSaver&)>& body) {
+  // GDI+ paints without a window; the command line refused PDF already.
+  StartGdiplus();
+  return body(SavePageFile);
+}
+
+int ShowStrength(const ShipData& ship, const std::vector<StrengthCondition>& conditions,
+                 const std::vector<std::string>& warnings, bool, bool) {
+  // Windows always has its screen.
+  ShowStrengthWindow(ship, conditions, warnings);
+  return 0;
 }
 
 int RunEditor(const std::filesystem::path&, bool) {

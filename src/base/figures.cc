@@ -19,11 +19,66 @@ constexpr FigureColumn kColumns[] = {
     {Figure::kHighestAt, "EN_BUYUK_YUK_X_M", nullptr, 0, "YERI (m)", 3},
     {Figure::kPasses, "DUZELTME_GECISI", "DUZELTME_GECISI", 7, nullptr, -1},
     {Figure::kWarnings, "UYARI_SAYISI", nullptr, 0, "UYARI", -1},
+    // The plain summary ends here; a strength run's goes on.
+    {Figure::kDraughtAft, "KIC_DRAFT_M", nullptr, 0, nullptr, 3},
+    {Figure::kDraughtFore, "BAS_DRAFT_M", nullptr, 0, nullptr, 3},
+    {Figure::kDisplacement, "DEPLASMAN_T", nullptr, 0, nullptr, 2},
+    {Figure::kLcb, "LCB_M", nullptr, 0, nullptr, 3},
+    {Figure::kShearExtreme, "EN_BUYUK_KESME_T", nullptr, 0, nullptr, 1},
+    {Figure::kShearExtremeAt, "EN_BUYUK_KESME_X_M", nullptr, 0, nullptr, 3},
+    {Figure::kMomentExtreme, "EN_BUYUK_MOMENT_TM", nullptr, 0, nullptr, 1},
+    {Figure::kMomentExtremeAt, "EN_BUYUK_MOMENT_X_M", nullptr, 0, nullptr, 3},
+    {Figure::kShearPercent, "EN_BUYUK_KESME_YUZDE", nullptr, 0, nullptr, 1},
+    {Figure::kMomentPercent, "EN_BUYUK_MOMENT_YUZDE", nullptr, 0, nullptr, 1},
+    {Figure::kLimitStatus, "SINIR_DURUMU", nullptr, 0, nullptr, -1},
 };
+constexpr size_t kPlainColumns = 8;
 
 constexpr Figure kTableOrder[] = {Figure::kTotal,   Figure::kCurveCentre, Figure::kLoadsCentre,
                                   Figure::kHighest, Figure::kHighestAt,   Figure::kStations,
                                   Figure::kWarnings};
+
+// A strength run's figure, known once its condition floated, whether or
+// not the load distribution calculated.
+std::optional<double> StrengthValue(Figure figure, const TaskFigures& f) {
+  if (!f.strength) return std::nullopt;
+  double value = 0;
+  switch (figure) {
+    case Figure::kDraughtAft:
+      value = f.draughtAft;
+      break;
+    case Figure::kDraughtFore:
+      value = f.draughtFore;
+      break;
+    case Figure::kDisplacement:
+      value = f.displacement;
+      break;
+    case Figure::kLcb:
+      value = f.lcb;
+      break;
+    case Figure::kShearExtreme:
+      value = f.shearExtreme;
+      break;
+    case Figure::kShearExtremeAt:
+      value = f.shearExtremeAt;
+      break;
+    case Figure::kMomentExtreme:
+      value = f.momentExtreme;
+      break;
+    case Figure::kMomentExtremeAt:
+      value = f.momentExtremeAt;
+      break;
+    case Figure::kShearPercent:
+    case Figure::kMomentPercent:
+      if (!f.allowables) return std::nullopt;
+      value = figure == Figure::kShearPercent ? f.shearPercent : f.momentPercent;
+      break;
+    default:
+      return std::nullopt;
+  }
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
 
 }  // namespace
 
@@ -34,7 +89,13 @@ std::pair<double, double> HighestIntensity(const std::vector<double>& x,
   return {*high, x[static_cast<size_t>(high - q.begin())]};
 }
 
-std::span<const FigureColumn> FigureColumns() { return kColumns; }
+std::span<const FigureColumn> FigureColumns() {
+  return std::span<const FigureColumn>(kColumns).first(kPlainColumns);
+}
+
+std::span<const FigureColumn> SummaryColumns(bool strength) {
+  return strength ? std::span<const FigureColumn>(kColumns) : FigureColumns();
+}
 
 std::vector<FigureColumn> TableColumns() {
   std::vector<FigureColumn> columns;
@@ -73,9 +134,16 @@ std::optional<double> FigureValue(const FigureColumn& column, const TaskFigures&
     case Figure::kPasses:
       value = static_cast<double>(f.passes);
       break;
+    default:
+      return StrengthValue(column.figure, f);
   }
   if (!f.calculated || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::string FigureWord(const FigureColumn& column, const TaskFigures& f) {
+  if (column.figure != Figure::kLimitStatus || !f.strength || !f.allowables) return {};
+  return f.exceeded ? "ASILDI" : "UYGUN";
 }
 
 std::string FigureText(const FigureColumn& column, const TaskFigures& figures) {

@@ -26,6 +26,18 @@ struct TaskFigures {
   size_t stations = 0;
   long passes = 0;      // correction passes
   size_t warnings = 0;  // the findings of level UYARI, also for a task that failed
+  // A strength run's figures; those below hold only when `strength` is true.
+  bool strength = false;
+  double draughtAft = 0, draughtFore = 0;  // at AP and FP, m
+  double displacement = 0, lcb = 0;        // t, m from AP
+  // The extremes of largest magnitude with their sign, and their x.
+  double shearExtreme = 0, shearExtremeAt = 0;    // t, m
+  double momentExtreme = 0, momentExtremeAt = 0;  // t m, m
+  // The largest shares of the sea allowables along the length, in %;
+  // without allowables there are none.
+  bool allowables = false;
+  double shearPercent = 0, momentPercent = 0;
+  bool exceeded = false;  // some allowable, sea or harbour, exceeded
 };
 
 // The largest intensity and where it is (the first station that has it);
@@ -42,6 +54,18 @@ enum class Figure {
   kHighestAt,
   kPasses,
   kWarnings,
+  // A strength run's, in the summary only.
+  kDraughtAft,
+  kDraughtFore,
+  kDisplacement,
+  kLcb,
+  kShearExtreme,
+  kShearExtremeAt,
+  kMomentExtreme,
+  kMomentExtremeAt,
+  kShearPercent,
+  kMomentPercent,
+  kLimitStatus,  // a word, not a number
 };
 
 // One figure as every view shows it. A view that does not show the figure
@@ -55,8 +79,13 @@ struct FigureColumn {
   int decimals;             // in the batch line and the table; -1 for a count
 };
 
-// The columns in the order of the summary CSV and the batch line.
+// The columns in the order of the summary CSV and the batch line, without
+// a strength run's.
 std::span<const FigureColumn> FigureColumns();
+
+// The summary CSV's columns: FigureColumns, then with `strength` a
+// strength run's figures after them.
+std::span<const FigureColumn> SummaryColumns(bool strength);
 
 // The comparison table's columns, in its own order (the station count
 // after the largest intensity, as its pictures have always shown it).
@@ -65,6 +94,10 @@ std::vector<FigureColumn> TableColumns();
 // The figure's value; nothing when the task did not give it (a result's
 // figure of a task that failed) or when it is not a number.
 std::optional<double> FigureValue(const FigureColumn& column, const TaskFigures& figures);
+
+// The words of a figure that is no number (SINIR_DURUMU: "UYGUN",
+// "ASILDI", or empty without allowables); empty for every other figure.
+std::string FigureWord(const FigureColumn& column, const TaskFigures& figures);
 
 // The figure as the batch line and the table write it: rounded to the
 // column's decimals, a count whole, "-" where FigureValue gives nothing.

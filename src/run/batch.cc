@@ -60,24 +60,6 @@ std::string FindingOnItsLine(const std::filesystem::path& task, const Finding& f
   return text + ": " + f.message;
 }
 
-// The row of the batch summary for one task: its figures, the result's
-// left empty for a task that failed (`failure`), the warnings counted for
-// every task.
-std::string SummaryRow(const std::filesystem::path& task, const TaskFigures& figures,
-                       const std::string& failure, const CsvDialect& dialect) {
-  TaskFigures shown = figures;
-  shown.calculated = figures.calculated && failure.empty();
-  std::vector<std::string> fields = {CsvField(PathUtf8(task), dialect),
-                                     failure.empty() ? kDone : kFailed};
-  for (const FigureColumn& c : FigureColumns()) {
-    const std::optional<double> value = FigureValue(c, shown);
-    fields.push_back(value ? CsvNumber(*value, dialect) : "");
-  }
-  fields.push_back(CsvField(figures.title, dialect));
-  fields.push_back(CsvField(failure, dialect));
-  return CsvRecord(fields, dialect);
-}
-
 // A file beside the result: refused when it would replace a task file or
 // another output of the batch. Its failure leaves the task done (the
 // result file is complete) but counts as a failure of the batch.
@@ -182,10 +164,7 @@ bool WriteSummary(const std::filesystem::path& path, const std::vector<Outcome>&
                   RunOutputs& outputs, const CsvDialect& dialect, std::ostream& err) {
   try {
     outputs.Claim(path, "OZET DOSYASI");
-    std::vector<std::string> header = {"GOREV_DOSYASI", "DURUM"};
-    for (const FigureColumn& c : FigureColumns()) header.emplace_back(c.summaryName);
-    header.insert(header.end(), {"BASLIK", "MESAJ"});
-    std::string csv = CsvStart(dialect) + CsvRecord(header, dialect);
+    std::string csv = SummaryHeader(false, dialect);
     for (const Outcome& o : outcomes) csv += o.summary;
     WriteWholeFile(path, csv, "OZET DOSYASI");
     return true;
@@ -196,6 +175,28 @@ bool WriteSummary(const std::filesystem::path& path, const std::vector<Outcome>&
 }
 
 }  // namespace
+
+std::string SummaryHeader(bool strength, const CsvDialect& dialect) {
+  std::vector<std::string> header = {"GOREV_DOSYASI", "DURUM"};
+  for (const FigureColumn& c : SummaryColumns(strength)) header.emplace_back(c.summaryName);
+  header.insert(header.end(), {"BASLIK", "MESAJ"});
+  return CsvStart(dialect) + CsvRecord(header, dialect);
+}
+
+std::string SummaryRow(const std::filesystem::path& task, const TaskFigures& figures,
+                       const std::string& failure, const CsvDialect& dialect, bool strength) {
+  TaskFigures shown = figures;
+  shown.calculated = figures.calculated && failure.empty();
+  std::vector<std::string> fields = {CsvField(PathUtf8(task), dialect),
+                                     failure.empty() ? kDone : kFailed};
+  for (const FigureColumn& c : SummaryColumns(strength)) {
+    const std::optional<double> value = FigureValue(c, shown);
+    fields.push_back(value ? CsvNumber(*value, dialect) : FigureWord(c, shown));
+  }
+  fields.push_back(CsvField(figures.title, dialect));
+  fields.push_back(CsvField(failure, dialect));
+  return CsvRecord(fields, dialect);
+}
 
 std::string BatchColumnNames() {
   std::string names = "DURUM";

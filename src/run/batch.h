@@ -24,6 +24,15 @@ std::string BatchColumnNames();
 // `figures`) shows "-" for every number.
 std::string BatchLine(const std::filesystem::path& task, const TaskFigures* figures);
 
+// The batch summary's CSV: its start and header, then one row per task:
+// its figures, the result's left empty for a task that failed
+// (`failure`), the warnings counted for every task. With `strength`, a
+// strength run's figures after the others.
+std::string SummaryHeader(bool strength, const CsvDialect& dialect);
+std::string SummaryRow(const std::filesystem::path& task, const TaskFigures& figures,
+                       const std::string& failure, const CsvDialect& dialect,
+                       bool strength = false);
+
 // Runs every target (a task file, or a folder meaning its Tarvelonda.TSK).
 // Writes one summary line per target to `out` in the order given, and
 // every failure to `err` as "HATA: <task path>: <message>" (or

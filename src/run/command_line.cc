@@ -140,7 +140,9 @@ void AddOptions(CLI::App& app, Options& o) {
                  "(TOML) GORE HESAPLAR; GOREVIN YANINA RAPOR (kalkis.MUK), --csv ILE\n"
                  "EGRILER (kalkis.MUK.csv). --check ILE GEMI DOSYALARINI VE SINIR\n"
                  "ASIMLARINI DENETLER; --compare ILE KESME KUVVETI VE EGILME\n"
-                 "MOMENTI EGRILERINI KARSILASTIRIR")
+                 "MOMENTI EGRILERINI KARSILASTIRIR. --batch VE --out OLMADAN\n"
+                 "KOSULU BIR PENCEREDE GOSTERIR; --batch --summary ILE OZETE\n"
+                 "MUKAVEMET SUTUNLARINI EKLER")
       ->type_name("GEMI_DOSYASI")
       ->group(kGroup);
   app.add_option("--out", o.out,
@@ -212,9 +214,6 @@ std::string BrokenRule(const Options& o, const CLI::App& app,
       {o.compare && o.paths.empty(), "--compare EN AZ BIR GOREV DOSYASI YA DA KLASOR ISTER"},
       {!o.compare && o.strength.empty() && !o.out.empty(),
        "--out YALNIZ --compare YA DA --strength ILE GECERLI"},
-      {!o.strength.empty() && o.compare && o.out.empty(),
-       "--compare --strength SIMDILIK YALNIZ --out ILE CALISIR (DOSYA.svg, DOSYA.png, "
-       "DOSYA.pdf YA DA DOSYA.csv)"},
       {!o.strength.empty() && !o.compare && !o.out.empty() &&
            (o.batch || o.check || o.paths.size() > 1),
        "--strength ILE --out TEK GOREV ALIR; --batch YA DA --check ILE KULLANILAMAZ"},
@@ -232,9 +231,8 @@ std::string BrokenRule(const Options& o, const CLI::App& app,
        "--graph " + o.graph + " BU TARVELONDADA CIZILEMEZ; CIZILEBILEN BICIMLER: " +
            CLI::detail::join(pictures, ", ")},
       {!o.batch && app.count("--jobs") > 0, "--jobs YALNIZ --batch ILE GECERLI"},
-      {!o.strength.empty() &&
-           (o.edit || o.open || !o.graph.empty() || !o.summary.empty() || app.count("--jobs") > 0),
-       "--strength; --edit, --open, --graph, --summary YA DA --jobs ILE BIRLIKTE KULLANILAMAZ"},
+      {!o.strength.empty() && (o.edit || o.open || !o.graph.empty() || app.count("--jobs") > 0),
+       "--strength; --edit, --open, --graph YA DA --jobs ILE BIRLIKTE KULLANILAMAZ"},
       {!o.batch && o.csv && o.strength.empty(),
        "--csv YALNIZ --batch YA DA --strength ILE GECERLI"},
       {!o.batch && !o.summary.empty(), "--summary YALNIZ --batch ILE GECERLI"},

@@ -22,7 +22,7 @@ namespace tarvelonda {
 
 std::vector<StrengthCondition> CalculateStrengthConditions(
     const ShipData& ship, const std::vector<std::filesystem::path>& names, std::ostream& err,
-    bool& failed) {
+    bool& failed, std::vector<std::string>* warnings) {
   std::vector<StrengthCondition> conditions;
   for (const NamedTask& named : TasksNamed(names)) {
     const std::string path = PathUtf8(named.paths.task);
@@ -33,6 +33,7 @@ std::vector<StrengthCondition> CalculateStrengthConditions(
       for (const StrengthFinding& f :
            StrengthFindings(ship, named.paths.task, task, conditions.back().result)) {
         err << StrengthFindingText(f) << '\n';
+        if (warnings) warnings->push_back(StrengthFindingText(f));
       }
     } catch (const Error& e) {
       failed = true;
@@ -78,9 +79,14 @@ int RunStrengthComparison(const std::vector<std::filesystem::path>& names,
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(options.shipFile, ec);
     const ShipData ship = ReadShip(ec ? options.shipFile : absolute);
+    std::vector<std::string> warnings;
     const std::vector<StrengthCondition> conditions =
-        CalculateStrengthConditions(ship, names, err, failed);
+        CalculateStrengthConditions(ship, names, err, failed, &warnings);
     if (conditions.empty()) return 1;
+    if (options.out.empty()) {
+      const int shown = options.show ? options.show(ship, conditions, warnings) : 2;
+      return failed && shown == 0 ? 1 : shown;
+    }
     const PictureFormat* format = FileFormatFor(options.out, true);
     const char* what = format == &kCsvFormat ? "CSV DOSYASI" : "RESIM";
     // Every task named, failed ones too: none may be written over.

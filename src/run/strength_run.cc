@@ -1,6 +1,7 @@
 #include "run/strength_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "base/error.h"
@@ -8,7 +9,9 @@
 #include "base/output_file.h"
 #include "base/path_text.h"
 #include "report/strength_report.h"
+#include "run/batch.h"
 #include "run/csv.h"
+#include "run/evaluate.h"
 #include "screens/picture_formats.h"
 #include "screens/strength_picture.h"
 #include "task/output_guard.h"
@@ -164,6 +167,27 @@ std::string StrengthCsv(const ShipData& ship, const StrengthResult& r) {
   return csv;
 }
 
+void AddStrengthFigures(const StrengthResult& r, TaskFigures& f) {
+  f.strength = true;
+  f.draughtAft = r.waterline.aft;
+  f.draughtFore = r.waterline.fore;
+  f.displacement = r.displacement;
+  f.lcb = r.lcb;
+  // The larger magnitude; a tie goes to the positive.
+  const StrengthPoint& shear =
+      std::abs(r.shearMin.shear) > std::abs(r.shearMax.shear) ? r.shearMin : r.shearMax;
+  const StrengthPoint& moment =
+      std::abs(r.momentMin.moment) > std::abs(r.momentMax.moment) ? r.momentMin : r.momentMax;
+  f.shearExtreme = shear.shear;
+  f.shearExtremeAt = shear.x;
+  f.momentExtreme = moment.moment;
+  f.momentExtremeAt = moment.x;
+  f.allowables = r.hasAllowables;
+  f.shearPercent = r.largestShearPercentSea;
+  f.momentPercent = r.largestMomentPercentSea;
+  f.exceeded = r.exceeded;
+}
+
 namespace {
 
 std::string StatusLine(const char* status, const StrengthResult* r,
@@ -203,9 +227,10 @@ void WriteOut(const ShipData& ship, const TaskPaths& paths, const TaskData& task
 }
 
 // Calculates one condition and writes its files, every one claimed before
-// any is written; throws Error.
+// any is written; throws Error. Its warnings are counted in `warnings`.
 StrengthResult RunOne(const ShipData& ship, const TaskPaths& paths, const StrengthRunOptions& o,
-                      std::ostream& err) {
+                      std::ostream& err, std::vector<StrengthCondition>& shown,
+                      std::vector<std::string>& warnings) {
   const TaskData task = ReadTaskFile(paths.task);
   const StrengthResult r = CalculateStrength(ship, task.loads);
   const StrengthReportHeading heading{TARVELONDA_VERSION, task.title, PathUtf8(paths.task)};
@@ -222,8 +247,35 @@ StrengthResult RunOne(const ShipData& ship, const TaskPaths& paths, const Streng
   if (!o.out.empty()) WriteOut(ship, paths, task, r, o);
   for (const StrengthFinding& f : StrengthFindings(ship, paths.task, task, r)) {
     err << StrengthFindingText(f) << '\n';
+    warnings.push_back(StrengthFindingText(f));
   }
+  if (o.show) shown.push_back({PathUtf8(paths.task), task.title, r});
   return r;
+}
+
+// The summary's row of one condition: the load distribution's figures as
+// the batch summary gives them, then the strength's.
+std::string SummaryRowOf(const std::filesystem::path& task, const StrengthResult* r,
+                         size_t warnings, const std::string& failure, const CsvDialect& dialect) {
+  Evaluation e = EvaluateTask(task);
+  e.figures.warnings += warnings;
+  if (r) AddStrengthFigures(*r, e.figures);
+  return SummaryRow(task, e.figures, failure.empty() ? e.failure : failure, dialect, true);
+}
+
+// The summary, claimed after every file beside the tasks.
+bool WriteStrengthSummary(const std::vector<NamedTask>& tasks, const std::string& rows,
+                          const StrengthRunOptions& o, std::ostream& err) {
+  try {
+    std::vector<std::filesystem::path> paths;
+    for (const NamedTask& t : tasks) paths.push_back(t.paths.task);
+    RunOutputs(paths).Claim(o.summary, "OZET DOSYASI");
+    WriteWholeFile(o.summary, SummaryHeader(true, o.csvDialect) + rows, "OZET DOSYASI");
+    return true;
+  } catch (const Error& e) {
+    err << "HATA: " << e.what() << std::endl;
+    return false;
+  }
 }
 
 }  // namespace
@@ -254,11 +306,18 @@ int RunStrength(const std::vector<std::filesystem::path>& targets,
     tasks.push_back(t);
   }
   int status = 0;
+  std::string rows;
+  std::vector<StrengthCondition> shown;
+  std::vector<std::string> shownWarnings;
   for (const NamedTask& t : tasks) {
+    std::vector<std::string> warnings;
     try {
       if (!t.failure.empty()) throw Error(t.failure);
-      const StrengthResult r = RunOne(ship, t.paths, options, err);
+      const StrengthResult r = RunOne(ship, t.paths, options, err, shown, warnings);
       out << StatusLine("TAMAM", &r, t.paths.task) << std::endl;
+      if (!options.summary.empty()) {
+        rows += SummaryRowOf(t.paths.task, &r, warnings.size(), "", options.csvDialect);
+      }
     } catch (const Error& e) {
       status = 1;
       out << StatusLine("HATA", nullptr, t.paths.task) << std::endl;
@@ -267,7 +326,18 @@ int RunStrength(const std::vector<std::filesystem::path>& targets,
       err << "HATA: "
           << (message.find(name) != std::string::npos || name.empty() ? "" : name + ": ") << message
           << std::endl;
+      if (!options.summary.empty()) {
+        rows += SummaryRowOf(t.paths.task, nullptr, warnings.size(), message, options.csvDialect);
+      }
     }
+    shownWarnings.insert(shownWarnings.end(), warnings.begin(), warnings.end());
+  }
+  if (!options.summary.empty() && !WriteStrengthSummary(tasks, rows, options, err)) status = 1;
+  // The window comes last: everything is written, the user reads it.
+  if (options.show && !shown.empty()) {
+    out.flush();
+    const int shownStatus = options.show(ship, shown, shownWarnings);
+    if (status == 0) status = shownStatus;
   }
   return status;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/figures.h"
 #include "base/finding.h"
 #include "base/spreadsheet.h"
 #include "screens/canvas.h"
@@ -72,7 +73,23 @@ struct StrengthRunOptions {
   std::filesystem::path out;
   // Writes a page as PNG or PDF; empty in a build that writes SVG only.
   std::function<void(const Page&, const std::filesystem::path&)> savePage;
+  // --summary: one row per condition, the batch summary's columns with the
+  // strength's after them; empty for none.
+  std::filesystem::path summary;
+  CsvDialect csvDialect = kRfc4180Csv;
+  // The window: shows the conditions calculated, with the warnings found
+  // (UTF-8), once every file is written; returns its exit status. A run
+  // without --batch shows its condition when this is set; --compare
+  // --strength without --out shows its conditions.
+  std::function<int(const ShipData&, const std::vector<StrengthCondition>&,
+                    const std::vector<std::string>& warnings)>
+      show;
 };
+
+// A condition's strength among the figures of the summary: the draughts,
+// displacement and LCB, the extremes of largest magnitude with their x,
+// the largest shares of the sea allowables, and the limit status.
+void AddStrengthFigures(const StrengthResult& r, TaskFigures& figures);
 
 // Reads the ship once, then runs every target: a task file, or a folder
 // meaning every task file in it in batch, its Tarvelonda.TSK otherwise (no
@@ -89,10 +106,10 @@ int RunStrength(const std::vector<std::filesystem::path>& targets,
 // task file in it) calculated against the ship, in order, nothing written.
 // A task that fails is left out and reported to `err` as batch mode
 // reports it, and `failed` becomes true; the warnings of those calculated
-// go to `err` too.
+// go to `err` too, and into `warnings` when given.
 std::vector<StrengthCondition> CalculateStrengthConditions(
     const ShipData& ship, const std::vector<std::filesystem::path>& names, std::ostream& err,
-    bool& failed);
+    bool& failed, std::vector<std::string>* warnings = nullptr);
 
 // One row per condition and x of its curves' CSV (StrengthCsv): GOREV_DOSYASI,
 // X_M, KESME_T, MOMENT_TM, and with allowables KESME_YUZDE, MOMENT_YUZDE,

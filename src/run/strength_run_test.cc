@@ -33,7 +33,8 @@ struct RunOutput {
 
 RunOutput RunOn(const std::vector<std::filesystem::path>& tasks, bool csv = false) {
   std::ostringstream out, err;
-  const int status = RunStrength(tasks, {"GEMI.toml", csv, true, {}, {}}, out, err);
+  const int status =
+      RunStrength(tasks, {"GEMI.toml", csv, true, {}, {}, {}, kRfc4180Csv, {}}, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -247,8 +248,8 @@ TEST(StrengthComparison, WritesTheConditionsOnOneScaleAndLeavesOutThoseThatFail)
   for (const Case& c : cases) {
     std::filesystem::remove(c.out);
     std::ostringstream err;
-    const int status =
-        RunStrengthComparison(c.tasks, {"GEMI.toml", false, false, c.out, {}}, kRfc4180Csv, err);
+    const int status = RunStrengthComparison(
+        c.tasks, {"GEMI.toml", false, false, c.out, {}, {}, kRfc4180Csv, {}}, kRfc4180Csv, err);
     EXPECT_EQ(status, c.status) << c.out << ": " << err.str();
     EXPECT_EQ(std::filesystem::exists(c.out), !c.contents.empty()) << c.out;
     if (c.contents.empty()) continue;
@@ -262,10 +263,119 @@ TEST(StrengthComparison, WritesTheConditionsOnOneScaleAndLeavesOutThoseThatFail)
   }
   // The output guard: a comparison never takes a task's place.
   std::ostringstream err;
-  EXPECT_EQ(
-      RunStrengthComparison({"a.tsk"}, {"GEMI.toml", false, false, "b.tsk", {}}, kRfc4180Csv, err),
-      1);
+  EXPECT_EQ(RunStrengthComparison({"a.tsk"},
+                                  {"GEMI.toml", false, false, "b.tsk", {}, {}, kRfc4180Csv, {}},
+                                  kRfc4180Csv, err),
+            1);
   EXPECT_NE(ReadBytes("b.tsk").find("ESIT"), std::string::npos);
+}
+
+// Without --out, the conditions calculated go to the window once the run
+// has written everything, with the warnings found; a condition that fails
+// is left out and makes the status 1 even when the window closes with 0.
+TEST(StrengthRun, TheWindowGetsTheConditionsWithTheirWarnings) {
+  ScratchDir dir;
+  WriteShip(kAllowables);
+  WriteBytes("a.tsk", FormText(0, 40, 5, {{15, 25, 200, "AMBAR", 0}}));
+  WriteBytes("b.tsk", FormText(0, 40, 5, {{19, 21, 300, "AGIR", 0}}));
+  WriteBytes("c.tsk", FormText(0, 40, 5, {{0, 40, 1e6, "COK AGIR", 0}}));
+  std::vector<std::string> shown, warnings;
+  bool reportFirst = false;
+  StrengthRunOptions options{"GEMI.toml", false, false, {}, {}, {}, kRfc4180Csv, {}};
+  options.show = [&](const ShipData& ship, const std::vector<StrengthCondition>& conditions,
+                     const std::vector<std::string>& found) {
+    EXPECT_EQ(ship.name, "DUBA");
+    for (const StrengthCondition& c : conditions) {
+      shown.push_back(std::filesystem::path(c.taskFile).filename().string());
+    }
+    warnings = found;
+    reportFirst = std::filesystem::exists("b.MUK");
+    return 0;
+  };
+  std::ostringstream out, err;
+  EXPECT_EQ(RunStrength({"b.tsk"}, options, out, err), 0) << err.str();
+  EXPECT_EQ(shown, std::vector<std::string>{"b.tsk"});
+  EXPECT_TRUE(reportFirst);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings[0].find("b.tsk:24: EGILME MOMENTI DENIZ SINIRI ASILDI"), std::string::npos)
+      << warnings[0];
+
+  shown.clear();
+  EXPECT_EQ(RunStrengthComparison({"a.tsk", "b.tsk", "c.tsk"}, options, kRfc4180Csv, err), 1);
+  EXPECT_EQ(shown, (std::vector<std::string>{"a.tsk", "b.tsk"}));
+  EXPECT_FALSE(warnings.empty());
+  // A run that fails shows nothing.
+  shown.clear();
+  EXPECT_EQ(RunStrength({"c.tsk"}, options, out, err), 1);
+  EXPECT_TRUE(shown.empty());
+}
+
+// --summary: the batch summary's columns, then the strength's; a
+// condition that fails has its row, its strength left empty.
+TEST(StrengthRun, SummaryGivesTheStrengthAfterTheBatchColumns) {
+  ScratchDir dir;
+  WriteShip(kAllowables);
+  WriteBytes("kalkis.tsk", FormText(0, 40, 5, {{15, 25, 200, "AMBAR", 0}}));
+  WriteBytes("agir.tsk", FormText(0, 40, 5, {{15, 25, 20000, "AMBAR", 0}}));
+  std::ostringstream out, err;
+  StrengthRunOptions options{"GEMI.toml", false, true, {}, {}, "ozet.csv", kRfc4180Csv, {}};
+  EXPECT_EQ(RunStrength({"kalkis.tsk", "agir.tsk"}, options, out, err), 1);
+  const std::string csv = ReadBytes("ozet.csv");
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(csv.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 3u) << csv;
+  EXPECT_EQ(lines[0],
+            "GOREV_DOSYASI,DURUM,TOPLAM_YUK_T,KESIT_SAYISI,EGRI_AGIRLIK_MERKEZI_M,"
+            "YUKLERIN_AGIRLIK_MERKEZI_M,EN_BUYUK_YUK_T_M,EN_BUYUK_YUK_X_M,DUZELTME_GECISI,"
+            "UYARI_SAYISI,KIC_DRAFT_M,BAS_DRAFT_M,DEPLASMAN_T,LCB_M,EN_BUYUK_KESME_T,"
+            "EN_BUYUK_KESME_X_M,EN_BUYUK_MOMENT_TM,EN_BUYUK_MOMENT_X_M,EN_BUYUK_KESME_YUZDE,"
+            "EN_BUYUK_MOMENT_YUZDE,SINIR_DURUMU,BASLIK,MESAJ");
+  auto fields = [](const std::string& line) {
+    std::vector<std::string> f;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) f.push_back(field);
+    return f;
+  };
+  const std::vector<std::string> ok = fields(lines[1]);
+  ASSERT_GE(ok.size(), 21u) << lines[1];
+  EXPECT_EQ(ok[1], "TAMAM");
+  EXPECT_EQ(ok[2], "200");  // the load distribution's own figure
+  // T = 400 / (1.025 * 40 * 10) at both ends, floating 400 t at 20 m.
+  EXPECT_NEAR(std::stod(ok[10]), 400 / 410.0, 1e-9);
+  EXPECT_NEAR(std::stod(ok[11]), 400 / 410.0, 1e-9);
+  EXPECT_NEAR(std::stod(ok[12]), 400, 1e-6);
+  EXPECT_NEAR(std::stod(ok[13]), 20, 1e-9);
+  // SF +-75 t at 25 and 15 m, a tie; BM -750 t m (sagging) at 20 m.
+  EXPECT_NEAR(std::abs(std::stod(ok[14])), 75, 1e-6);
+  EXPECT_NEAR(std::stod(ok[15]), std::stod(ok[14]) > 0 ? 25 : 15, 1e-9);
+  EXPECT_NEAR(std::stod(ok[16]), -750, 1e-6);
+  EXPECT_NEAR(std::stod(ok[17]), 20, 1e-9);
+  EXPECT_NEAR(std::stod(ok[18]), 75, 1e-6);
+  EXPECT_NEAR(std::stod(ok[19]), 75, 1e-6);
+  EXPECT_EQ(ok[20], "UYGUN");
+  // Too heavy to float: no strength, the reason in MESAJ.
+  const std::vector<std::string> failed = fields(lines[2]);
+  ASSERT_GE(failed.size(), 21u) << lines[2];
+  EXPECT_EQ(failed[1], "HATA");
+  for (size_t k = 10; k <= 20; ++k) EXPECT_EQ(failed[k], "") << k;
+  EXPECT_NE(lines[2].find("AGIR"), std::string::npos) << lines[2];
+}
+
+// Without allowables there is no share and no limit status.
+TEST(StrengthRun, SummaryWithoutAllowablesLeavesTheirColumnsEmpty) {
+  ScratchDir dir;
+  WriteShip(kAllowables);
+  WriteBytes("GEMI.toml",
+             "ad = \"DUBA\"\nboy = 40\nbos_gemi = \"bos.tsk\"\nbonjean = \"bonjean.csv\"\n");
+  WriteBytes("kalkis.tsk", FormText(0, 40, 5, {{15, 25, 200, "AMBAR", 0}}));
+  std::ostringstream out, err;
+  StrengthRunOptions options{"GEMI.toml", false, true, {}, {}, "ozet.csv", kRfc4180Csv, {}};
+  EXPECT_EQ(RunStrength({"kalkis.tsk"}, options, out, err), 0) << err.str();
+  const std::string csv = ReadBytes("ozet.csv");
+  const std::string row = csv.substr(csv.find("\r\n") + 2);
+  EXPECT_NE(row.find(",-750,20,,,,"), std::string::npos) << row;
 }
 
 TEST(StrengthRun, CommandLine) {
@@ -286,13 +396,18 @@ TEST(StrengthRun, CommandLine) {
   EXPECT_TRUE(cl.stationCsv);
   EXPECT_FALSE(cl.batch);
   EXPECT_TRUE(parse({"--strength", "GEMI.toml", "--batch", "kalkis.tsk"}).first.batch);
+  EXPECT_EQ(parse({"--strength", "GEMI.toml", "--batch", "--summary", "s.csv", "kalkis.tsk"})
+                .first.summary,
+            "s.csv");
+  // Compared without --out, in a window.
+  EXPECT_EQ(parse({"--strength", "GEMI.toml", "--compare", "kalkis.tsk", "kalkis.tsk"}).first.mode,
+            Mode::kCompare);
   for (const std::vector<std::string>& bad :
        {std::vector<std::string>{"--strength", "GEMI.toml", "--edit", "kalkis.tsk"},
-        {"--strength", "GEMI.toml", "--batch", "--summary", "s.csv", "kalkis.tsk"},
+        {"--strength", "GEMI.toml", "--summary", "s.csv", "kalkis.tsk"},
         {"--strength", "GEMI.toml", "--batch", "--out", "a.svg", "kalkis.tsk"},
         {"--strength", "GEMI.toml", "--out", "a.svg", "kalkis.tsk", "kalkis.tsk"},
         {"--strength", "GEMI.toml", "--out", "a.txt", "kalkis.tsk"},
-        {"--strength", "GEMI.toml", "--compare", "kalkis.tsk", "kalkis.tsk"},
         {"--strength", "GEMI.toml", "--batch", "-j", "2", "kalkis.tsk"},
         {"--strength"}}) {
     const auto [c, e] = parse(bad);

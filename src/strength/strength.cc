@@ -581,6 +581,8 @@ namespace {
 void AddUsage(const ShipData& ship, StrengthResult& r, StrengthPoint& pt) {
   MeasureAgainstAllowables(ship, pt);
   r.largestPercentSea = std::max({r.largestPercentSea, pt.shearSea.percent, pt.momentSea.percent});
+  r.largestShearPercentSea = std::max(r.largestShearPercentSea, pt.shearSea.percent);
+  r.largestMomentPercentSea = std::max(r.largestMomentPercentSea, pt.momentSea.percent);
   r.largestPercentHarbour =
       std::max({r.largestPercentHarbour, pt.shearHarbour.percent, pt.momentHarbour.percent});
 }

@@ -65,6 +65,9 @@ struct StrengthResult {
   // piece ends and every local peak of SF and BM.
   double largestPercentSea = 0;
   double largestPercentHarbour = 0;
+  // The same of the sea allowables, for SF and BM apart.
+  double largestShearPercentSea = 0;
+  double largestMomentPercentSea = 0;
   bool exceeded = false;  // some percentage above 100
   // The loads (0-based, lightship first) lying beyond the Bonjean
   // stations, where the hull gives no buoyancy.

@@ -10,6 +10,10 @@
 #include "screens/display_text.h"
 #include "screens/picture_formats.h"
 
+#ifndef TARVELONDA_VERSION
+#define TARVELONDA_VERSION "0"
+#endif
+
 namespace tarvelonda {
 
 namespace {
@@ -304,7 +308,54 @@ class ComparisonWindow : public PaintedWindow {
   Strip strip_;
 };
 
+// The strength window: the layer's view painted at the window's size, the
+// pointer passed on to it.
+class StrengthWindow : public PaintedWindow {
+ public:
+  StrengthWindow(const ShipData& ship, const std::vector<StrengthCondition>& conditions,
+                 const std::vector<std::string>& warnings)
+      : view_(ship, conditions, TARVELONDA_VERSION, warnings) {
+    const double scale = Dpi(nullptr) / 96.0;
+    Create(Wide(view_.Caption()), CW_USEDEFAULT, CW_USEDEFAULT, static_cast<int>(1200 * scale),
+           static_cast<int>(860 * scale));
+  }
+  void Run() {
+    ShowWindow(hwnd_, SW_SHOWNORMAL);
+    UpdateWindow(hwnd_);
+    MSG msg;
+    while (IsWindow(hwnd_) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+ protected:
+  void Paint(Gdiplus::Graphics& g, int width, int height) override {
+    const auto canvas = GdiplusCanvasOn(g);
+    view_.Paint(*canvas, width, height, Scale());
+  }
+  void PointerAt(int px, int py) override {
+    view_.PointerAt(px, py);
+    Changed();
+  }
+  void PointerLeft() override {
+    view_.PointerLeft();
+    Changed();
+  }
+  PageCommands Commands() override { return view_.Commands(); }
+
+ private:
+  StrengthView view_;
+};
+
 }  // namespace
+
+void ShowStrengthWindow(const ShipData& ship, const std::vector<StrengthCondition>& conditions,
+                        const std::vector<std::string>& warnings) {
+  StartGdiplus();
+  StrengthWindow window(ship, conditions, warnings);
+  window.Run();
+}
 
 void ShowComparison(const std::vector<Condition>& conditions, const CsvDialect& dialect) {
   StartGdiplus();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "screens/comparison.h"
+#include "screens/strength_window.h"
 #include "screens/window_screens.h"
 
 namespace tarvelonda {
@@ -74,6 +75,12 @@ class PaintedWindow {
 // The comparison's window, with the values under the pointer, save, copy
 // (picture and table) and print; returns when it is closed.
 void ShowComparison(const std::vector<Condition>& conditions, const CsvDialect& dialect);
+
+// The strength window of the conditions against the ship, with the run's
+// warnings (UTF-8), the values under the pointer, save, copy and print;
+// returns when it is closed.
+void ShowStrengthWindow(const ShipData& ship, const std::vector<StrengthCondition>& conditions,
+                        const std::vector<std::string>& warnings);
 
 // The system's open dialog for a task file; empty when cancelled.
 std::filesystem::path ChooseTaskFile();

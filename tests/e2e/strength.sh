@@ -50,6 +50,14 @@ grep -q "^UYARI: .*Orta_Ambarlar_Agir.TSK:24: .* SINIRI ASILDI" batch.err ||
 head -n 1 ornek/Orta_Ambarlar_Agir.MUK.csv | grep -q "^X_M,AGIRLIK_T_M,SEPHIYE_T_M,KESME_T,MOMENT_TM,KESME_YUZDE,MOMENT_YUZDE"$'\r$' ||
   fail "batch: CSV header"
 
+# The summary: the batch's columns, then the strength's.
+bare sum.out sum.err --strength ornek/GEMI.toml --batch --summary ozet.csv ornek
+[[ $rc == 0 ]] || fail "summary: exit status $rc: $(cat sum.err)"
+head -n 1 ozet.csv | grep -q "^GOREV_DOSYASI,DURUM,TOPLAM_YUK_T,.*,UYARI_SAYISI,KIC_DRAFT_M,BAS_DRAFT_M,DEPLASMAN_T,LCB_M,EN_BUYUK_KESME_T,EN_BUYUK_KESME_X_M,EN_BUYUK_MOMENT_TM,EN_BUYUK_MOMENT_X_M,EN_BUYUK_KESME_YUZDE,EN_BUYUK_MOMENT_YUZDE,SINIR_DURUMU,BASLIK,MESAJ"$'\r$' ||
+  fail "summary: header '$(head -n 1 ozet.csv)'"
+grep -q "Orta_Ambarlar_Agir.TSK,TAMAM,.*,ASILDI," ozet.csv || fail "summary: no exceedance: $(cat ozet.csv)"
+grep -q "Tarvelonda.TSK,TAMAM,.*,UYGUN," ozet.csv || fail "summary: example not within: $(cat ozet.csv)"
+
 # The condition's picture and curves at --out, with no display.
 rm -f ornek/*.MUK ornek/*.MUK.csv
 pictures="kosul.svg kosul.csv"
@@ -86,8 +94,14 @@ grep -q "Orta_Ambarlar_Agir.TSK:24: .*SINIRI ASILDI" cmp.err || fail "compare: n
 bare cmp.out cmp.err --compare --strength ornek/GEMI.toml ornek --out karsilastirma.csv
 [[ $rc == 0 ]] || fail "compare csv: exit status $rc: $(cat cmp.err)"
 [[ $(cut -d, -f1 karsilastirma.csv | sort -u | grep -c TSK) == 2 ]] || fail "compare csv: not both conditions"
+# Without --out the comparison is a window: without a display, a fault.
 bare cmp.out cmp.err --compare --strength ornek/GEMI.toml ornek
-[[ $rc == 2 ]] || fail "compare without --out: exit status $rc"
+if [[ $kind == gui ]]; then
+  [[ $rc == 1 ]] || fail "compare without --out or display: exit status $rc"
+  grep -q "^HATA: EKRAN YOK" cmp.err || fail "compare without --out or display: '$(cat cmp.err)'"
+else
+  [[ $rc == 2 ]] || fail "compare without --out, no windows: exit status $rc"
+fi
 
 # --check with the ship: the exceedances on the task's range line, as
 # warnings; with --strict, as faults. Nothing is written.

@@ -103,6 +103,15 @@ done
 tr -d '\r' <"$out/check.raw" | grep -q "Şükrü\\\\kalkış.tsk:24: UYARI: EGRININ AGIRLIK MERKEZI" ||
   fail "--check under Wine: '$(tr -d '\r' <"$out/check.raw")'"
 
+# The strength picture painted with GDI+, with no window: a PNG.
+mkdir -p "$out/windows/ship"
+cp -r "$source_dir/examples/." "$out/windows/ship/"
+(cd "$out/windows/ship" && wine "$win_build/tarvelonda.com" --strength GEMI.toml Tarvelonda.TSK \
+  --out kosul.png >../strength_png.raw 2>&1) ||
+  fail "--strength --out png under Wine: '$(tr -d '\r' <"$out/windows/strength_png.raw")'"
+[[ $(head -c 8 "$out/windows/ship/kosul.png" 2>/dev/null | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] ||
+  fail "--strength --out png under Wine: no PNG"
+
 if ((failures > 0)); then
   echo "$failures Windows check(s) failed; files in $out"
   exit 1

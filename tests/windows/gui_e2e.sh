@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The windowed program on Windows, under Wine on Xvfb, driven by key
 # presses as a person would: the example to its end (with the value under
-# the pointer and Ctrl+S), a step prompt's titles, the error box of a task
-# with a fault, and generated tasks whose result files must be byte for
-# byte those of the Linux build. Screenshots stay in the output folder.
+# the pointer and Ctrl+S), a step prompt's titles, the strength window,
+# the error box of a task with a fault, and generated tasks whose result
+# files must be byte for byte those of the Linux build. Screenshots stay in the output folder.
 # Usage: gui_e2e.sh WINDOWS_BUILD_DIR SOURCE_DIR OUTPUT_DIR COMPARE_DIR [COUNT]
 # COMPARE_DIR is batch_compare.sh's output: its tasks/ and the Linux
 # build's results in linux/.
@@ -187,6 +187,26 @@ fi
   >/dev/null 2>"$dir/compare.err") || fail "--compare --out png: $(cat "$dir/compare.err")"
 [[ $(head -c 4 "$dir/karsilastirma.png" 2>/dev/null | tail -c 3) == PNG ]] || fail "--compare --out png: no PNG"
 shows_curve "$dir/karsilastirma.png" 'rgb(0,0,200)' || fail "--compare --out png: no curve in it"
+
+# 4b. The example ship's strength: its report first, then its window, the
+# SF and BM with their shares under the pointer, closing it.
+dir=$out/strength
+mkdir -p "$dir"
+cp -r "$source_dir/examples/." "$dir/"
+start "$dir" --strength GEMI.toml Tarvelonda.TSK
+if strength_id=$(wait_window '^TARVELONDA - BOYUNA MUKAVEMET \(SAKIN SU\)'); then
+  sleep 0.5
+  [[ -s $dir/Tarvelonda.MUK ]] || fail "strength window: no report before it"
+  readout=$(pointer_readout "$strength_id" 1 2 strength 900 20)
+  [[ $readout =~ X\ ?=\ ?[0-9]{2}\.[0-9]{3}\ ?m.*KESME.*%.*MOMENT.*% ]] ||
+    fail "strength readout under the pointer: '$readout'"
+  xdotool windowactivate --sync "$strength_id" 2>/dev/null
+  xdotool key alt+F4
+  finish 0 "strength window"
+else
+  fail "no strength window"
+  finish 0 "strength window"
+fi
 
 # 5. At 144 dots per inch (150 %): the windows grow with the DPI, the
 # prompt stays on the screen.

@@ -100,9 +100,10 @@ cp "$source_dir/examples/Tarvelonda.TSK" "$docs/kalkis.tsk"
   fail "the installed program failed: $(cat "$out/batch.out")"
 cmp -s "$docs/kalkis.OUT" "$source_dir/tests/data/example.OUT" ||
   fail "the installed program's result differs from the Linux build's"
-# The installed example ship on the user's condition: its report beside it.
+# The installed example ship on the user's condition: its report beside it
+# (in batch: without it the window would show).
 (cd "$docs" && timeout 60 wine "$instdir/tarvelonda.com" --strength "$(winepath -w "$instdir/GEMI.toml" 2>/dev/null | tr -d '\r')" \
-  kalkis.tsk >"$out/strength.out" 2>&1) || fail "the installed example ship failed: $(cat "$out/strength.out")"
+  --batch kalkis.tsk >"$out/strength.out" 2>&1) || fail "the installed example ship failed: $(cat "$out/strength.out")"
 grep -q "SINIR DURUMU: UYGUN" "$docs/kalkis.MUK" || fail "no strength report beside the user's task"
 (cd "$instdir" && timeout 60 wine "$instdir/tarvelonda.com" --batch Tarvelonda.TSK >/dev/null 2>&1)
 [[ -f $instdir/Tarvelonda.OUT ]] || fail "no result beside the installed example"
