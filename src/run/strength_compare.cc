@@ -92,7 +92,7 @@ int RunStrengthComparison(const std::vector<std::filesystem::path>& names,
     // Every task named, failed ones too: none may be written over.
     std::vector<std::filesystem::path> tasks;
     for (const NamedTask& t : TasksNamed(names)) tasks.push_back(t.paths.task);
-    RunOutputs(tasks).Claim(options.out, what);
+    RunOutputs(tasks, ShipInputs(ship)).Claim(options.out, what);
     if (format == &kCsvFormat) {
       WriteWholeFile(options.out, StrengthComparisonCsv(ship, conditions, dialect), what);
       return failed ? 1 : 0;

@@ -236,7 +236,7 @@ StrengthResult RunOne(const ShipData& ship, const TaskPaths& paths, const Streng
   const StrengthReportHeading heading{TARVELONDA_VERSION, task.title, PathUtf8(paths.task)};
   const std::filesystem::path report = BesideResult(paths.result, "", ".MUK");
   const std::filesystem::path csv = BesideResult(paths.result, "", ".MUK.csv");
-  RunOutputs outputs({paths.task});
+  RunOutputs outputs({paths.task}, ShipInputs(ship));
   outputs.Claim(report, "MUKAVEMET RAPORU", paths.task);
   if (o.csv) outputs.Claim(csv, "CSV DOSYASI", paths.task);
   if (!o.out.empty()) {
@@ -264,12 +264,12 @@ std::string SummaryRowOf(const std::filesystem::path& task, const StrengthResult
 }
 
 // The summary, claimed after every file beside the tasks.
-bool WriteStrengthSummary(const std::vector<NamedTask>& tasks, const std::string& rows,
-                          const StrengthRunOptions& o, std::ostream& err) {
+bool WriteStrengthSummary(const ShipData& ship, const std::vector<NamedTask>& tasks,
+                          const std::string& rows, const StrengthRunOptions& o, std::ostream& err) {
   try {
     std::vector<std::filesystem::path> paths;
     for (const NamedTask& t : tasks) paths.push_back(t.paths.task);
-    RunOutputs(paths).Claim(o.summary, "OZET DOSYASI");
+    RunOutputs(paths, ShipInputs(ship)).Claim(o.summary, "OZET DOSYASI");
     WriteWholeFile(o.summary, SummaryHeader(true, o.csvDialect) + rows, "OZET DOSYASI");
     return true;
   } catch (const Error& e) {
@@ -332,7 +332,8 @@ int RunStrength(const std::vector<std::filesystem::path>& targets,
     }
     shownWarnings.insert(shownWarnings.end(), warnings.begin(), warnings.end());
   }
-  if (!options.summary.empty() && !WriteStrengthSummary(tasks, rows, options, err)) status = 1;
+  if (!options.summary.empty() && !WriteStrengthSummary(ship, tasks, rows, options, err))
+    status = 1;
   // The window comes last: everything is written, the user reads it.
   if (options.show && !shown.empty()) {
     out.flush();

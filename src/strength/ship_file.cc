@@ -337,4 +337,13 @@ ShipData ReadShipFile(const std::filesystem::path& path) {
   return ParseShipText(text.str(), path, path.parent_path());
 }
 
+std::vector<std::filesystem::path> ShipInputs(const ShipData& ship) {
+  std::vector<std::filesystem::path> inputs;
+  for (const std::filesystem::path* p :
+       {&ship.file, &ship.lightshipFile, &ship.bonjeanFile, &ship.allowablesFile}) {
+    if (!p->empty()) inputs.push_back(*p);
+  }
+  return inputs;
+}
+
 }  // namespace tarvelonda

@@ -61,6 +61,10 @@ constexpr const char* kAllowablesHeader =
 constexpr const char* kAllowablesHarbourColumns =
     "KESME_ARTI_T_LIMAN,KESME_EKSI_T_LIMAN,MOMENT_ARTI_TM_LIMAN,MOMENT_EKSI_TM_LIMAN";
 
+// The files a ship is read from: the ship file and the tables and the
+// lightship task it names.
+std::vector<std::filesystem::path> ShipInputs(const ShipData& ship);
+
 // Reads the ship file and the tables it names (paths relative to the ship
 // file's folder), and makes sure that the lightship task it names exists;
 // the lightship's loads are for the caller to read with the task reader.

@@ -58,7 +58,9 @@ void RefuseOverwritingTask(const std::filesystem::path& output,
   RefuseAnyTaskFile(output, what);
 }
 
-RunOutputs::RunOutputs(const std::vector<std::filesystem::path>& tasks) : tasks_(tasks) {
+RunOutputs::RunOutputs(const std::vector<std::filesystem::path>& tasks,
+                       const std::vector<std::filesystem::path>& inputs)
+    : tasks_(tasks), inputs_(inputs) {
   for (const std::filesystem::path& task : tasks) taskKeys_.try_emplace(SameFileKey(task), task);
 }
 
@@ -76,6 +78,14 @@ void RunOutputs::Claim(const std::filesystem::path& output, const std::string& w
     std::error_code links;
     if (std::filesystem::hard_link_count(output, links) > 1 && !links) {
       for (const std::filesystem::path& t : tasks_) RefuseTheTask(output, t, what);
+    }
+    // The other inputs are a few files: each is asked.
+    for (const std::filesystem::path& input : inputs_) {
+      std::error_code same;
+      if (std::filesystem::equivalent(output, input, same) && !same) {
+        throw Error(Refusal(output, what) + "BU DOSYA CALISMANIN OKUDUGU BIR GIRDI DOSYASI ('" +
+                    PathUtf8(input) + "')");
+      }
     }
   }
   RefuseAnyTaskFile(output, what);

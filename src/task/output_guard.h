@@ -35,7 +35,10 @@ inline void RefuseOverwritingTask(const std::filesystem::path& output,
 // of the same run. Claims may come from many threads at once.
 class RunOutputs {
  public:
-  explicit RunOutputs(const std::vector<std::filesystem::path>& tasks);
+  // `inputs`: other files the run reads (a ship's tables), which no
+  // output may replace either.
+  explicit RunOutputs(const std::vector<std::filesystem::path>& tasks,
+                      const std::vector<std::filesystem::path>& inputs = {});
 
   // Throws Error naming `output` when it may not be written; otherwise
   // records it as the `what` of `task` (empty for an output of the whole
@@ -51,6 +54,7 @@ class RunOutputs {
     std::string taskText;        // as the claim named it, for the message
   };
   std::vector<std::filesystem::path> tasks_;
+  std::vector<std::filesystem::path> inputs_;
   std::map<std::filesystem::path, std::filesystem::path> taskKeys_;  // SameFileKey to task
   std::mutex mutex_;
   std::map<std::filesystem::path, Owner> claimed_;

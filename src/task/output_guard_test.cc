@@ -90,5 +90,24 @@ TEST(OutputGuard, TheRunsOutputsNeverReplaceATaskOrEachOther) {
   EXPECT_EQ(ReadBytes("kalkis.tsk"), task);
 }
 
+// The other files a run reads (a ship's tables) are never written over,
+// by any name of theirs.
+TEST(OutputGuard, TheRunsInputsAreNeverReplaced) {
+  ScratchDir dir;
+  WriteBytes("bonjean.csv", "X_M,DRAFT_M,ALAN_M2\n");
+  RunOutputs outputs({"kalkis.tsk"}, {dir.path() / "bonjean.csv"});
+  for (const std::filesystem::path& name :
+       {std::filesystem::path("bonjean.csv"), std::filesystem::path("./bonjean.csv")}) {
+    try {
+      outputs.Claim(name, "CSV DOSYASI");
+      ADD_FAILURE() << name << " was not refused";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("BIR GIRDI DOSYASI"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_NO_THROW(outputs.Claim("kosul.csv", "CSV DOSYASI"));
+  EXPECT_EQ(ReadBytes("bonjean.csv"), "X_M,DRAFT_M,ALAN_M2\n");
+}
+
 }  // namespace
 }  // namespace tarvelonda

@@ -85,6 +85,21 @@ bare clash.out clash.err --strength ornek/GEMI.toml --csv ornek/Tarvelonda.TSK -
 [[ $rc == 1 ]] || fail "--out over the run's CSV: exit status $rc"
 grep -q "^HATA: " clash.err || fail "--out over the run's CSV: no message"
 
+# Nor may any output take the place of a file the run reads: the ship's
+# file, its tables or its lightship.
+for input in ornek/gemi/bonjean.csv ornek/gemi/sinirlar.csv; do
+  before=$(cksum <"$input")
+  bare clash.out clash.err --strength ornek/GEMI.toml ornek/Tarvelonda.TSK --out "$input"
+  [[ $rc == 1 ]] || fail "--out over $input: exit status $rc"
+  grep -q "GIRDI DOSYASI" clash.err || fail "--out over $input: $(cat clash.err)"
+  bare clash.out clash.err --compare --strength ornek/GEMI.toml ornek/Tarvelonda.TSK \
+    ornek/Orta_Ambarlar_Agir.TSK --out "$input"
+  [[ $rc == 1 ]] || fail "compare --out over $input: exit status $rc"
+  bare clash.out clash.err --strength ornek/GEMI.toml --batch --summary "$input" ornek/Tarvelonda.TSK
+  [[ $rc == 1 ]] || fail "--summary over $input: exit status $rc"
+  [[ $(cksum <"$input") == "$before" ]] || fail "$input was replaced"
+done
+
 # The conditions compared on one scale: the picture and the data.
 bare cmp.out cmp.err --compare --strength ornek/GEMI.toml ornek/Tarvelonda.TSK ornek/Orta_Ambarlar_Agir.TSK --out karsilastirma.svg
 [[ $rc == 0 ]] || fail "compare: exit status $rc: $(cat cmp.err)"
