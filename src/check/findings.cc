@@ -622,6 +622,19 @@ std::vector<Finding> ResultFindings(const TaskData& task, const ReadTrace& trace
                       ") FAZLA; " + advice)};
 }
 
+// How many load lines below `line`, up to the first line that is no load,
+// hold decimal commas too: a table written with them throughout is named
+// once, on its first line, with the count of the others.
+int AlikeBelow(const ReadTrace& trace, int line) {
+  int alike = 0;
+  while (const std::optional<std::string_view> text = LineText(trace, ++line)) {
+    const std::vector<std::string> f = Fields(*text);
+    if (f.empty() || !IsNumber(f[0])) break;
+    if (DecimalComma(FormLine(line), *text, f)) ++alike;
+  }
+  return alike;
+}
+
 std::vector<Finding> LikelyCauses(const Error& fault, const ReadTrace& trace) {
   if (fault.line() <= 0 || trace.lineEnds.empty()) return {};
   const int last = std::max(fault.line(), kFirstLoadLine);
@@ -652,7 +665,14 @@ std::vector<Finding> LikelyCauses(const Error& fault, const ReadTrace& trace) {
       // A line that is no load at all: the table ended before the count.
       if (f.size() == 1) break;
     }
-    if (auto cause = FieldsCause(v, *text)) return {*cause};
+    if (auto cause = FieldsCause(v, *text)) {
+      const int alike = cause->split == Split::kDecimalComma ? AlikeBelow(trace, line) : 0;
+      if (alike > 0) {
+        cause->message += "; ALTINDAKI " + std::to_string(alike) +
+                          " YUK SATIRINDA DA ONDALIK VIRGUL GIBI GORUNUYOR";
+      }
+      return {*cause};
+    }
   }
   if (auto cause = CountCause(trace)) return {*cause};
   return {};

@@ -223,7 +223,7 @@ TEST(RunCheck, EverySlipOnItsLine) {
        1,
        {"T:38: HATA: YUK 2 AGIRLIGI ICIN SAYI BEKLENIYORDU, 'AMBAR 1' BULUNDU",
         "T:38: NOT: '0,0', '50,0', '500,0' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA "
-        "OLMALI: 0.0, 50.0, 500.0"}},
+        "OLMALI: 0.0, 50.0, 500.0; ALTINDAKI 1 YUK SATIRINDA DA ONDALIK VIRGUL GIBI GORUNUYOR"}},
       {"a thousands point and a decimal comma in a weight",
        With([](Form& f) { f.loads[0] = "0.0,  50.0,  1.000,0, AMBAR 1"; }),
        1,
