@@ -230,8 +230,8 @@ struct CommaNumbers {
 // The numbers of the line read with those whose bit is set in `joins` made
 // of two fields, if that leaves the line with the form's fields, numbers
 // where numbers belong. A load line may also be left without its
-// description: a whole weight and a description of digits alone are the
-// tell. Where the line separates its fields with a comma and a blank, only
+// description: a weight, whole or with thousands points, and a description
+// of digits alone are the tell. Where the line separates its fields with a comma and a blank, only
 // a comma between two digits with no blank may be a decimal one.
 std::optional<CommaNumbers> Joining(const ValueLine& v, std::string_view text,
                                     const std::vector<std::string>& f, unsigned joins,
@@ -254,8 +254,7 @@ std::optional<CommaNumbers> Joining(const ValueLine& v, std::string_view text,
     p += 2;
   }
   const size_t rest = f.size() - p;
-  const bool bare =
-      v.fields > v.numbers && rest == 0 && (joins >> (v.numbers - 1) & 1) != 0 && IsWhole(f[p - 2]);
+  const bool bare = v.fields > v.numbers && rest == 0 && (joins >> (v.numbers - 1) & 1) != 0;
   if (rest != v.fields - v.numbers && !bare) return std::nullopt;
   out.stationFraction = v.line == kRangeLine && !IsWhole(last);
   return out;

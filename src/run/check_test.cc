@@ -197,6 +197,12 @@ TEST(RunCheck, EverySlipOnItsLine) {
        0,
        {"T:38: UYARI: YUK 1: '500,5' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA "
         "OLMALI: 500.5 (OKUNAN: 0.000 - 50.000 m, 500.00 t, ACIKLAMA '5')"}},
+      {"a thousands point and a decimal comma in a weight with no description",
+       With([](Form& f) { f.loads[1] = "50.0, 100.0, 1.000,0"; }),
+       0,
+       {"T:39: UYARI: YUK 2: '1.000,0' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA "
+        "OLMALI, BINLIK AYIRICI OLMAMALI: 1000.0 (OKUNAN: 50.000 - 100.000 m, 1.00 t, ACIKLAMA "
+        "'0')"}},
       {"a decimal comma in the last weight",
        With([](Form& f) { f.loads[1] = "50.0, 100.0, 500,5, AMBAR 2"; }),
        0,
