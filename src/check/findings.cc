@@ -201,46 +201,107 @@ bool IsWhole(std::string_view field) {
   return IsDigits(field.substr(digits));
 }
 
-// The fields with field j and field j + 1 joined by a period.
-std::vector<std::string> Joined(std::vector<std::string> f, size_t j) {
-  f[j] += "." + f[j + 1];
-  f.erase(f.begin() + static_cast<long>(j) + 1);
-  return f;
+// A whole number, perhaps with points between its thousands (1.650), and
+// digits after it: a number written with a decimal comma, given with the
+// decimal point and without the thousands points, or empty.
+std::string PointForm(std::string_view whole, std::string_view fraction) {
+  if (!IsDigits(fraction)) return {};
+  if (IsWhole(whole)) return std::string(whole) + "." + std::string(fraction);
+  const size_t sign = whole.size() > 0 && (whole[0] == '-' || whole[0] == '+') ? 1 : 0;
+  const size_t head = whole.find('.');
+  if (head == std::string_view::npos || head <= sign || head - sign > 3) return {};
+  std::string out(whole.substr(0, head));
+  if (!IsDigits(out.substr(sign))) return {};
+  for (size_t i = head; i < whole.size(); i += 4) {
+    if (whole[i] != '.' || i + 4 > whole.size() || !IsDigits(whole.substr(i + 1, 3))) return {};
+    out += whole.substr(i + 1, 3);
+  }
+  return out + "." + std::string(fraction);
 }
 
-// The field j whose comma with field j + 1 is most likely a decimal comma,
-// if any: the two joined with a period leave the line with the form's
-// fields, numbers where numbers belong. A load line may also be left
-// without its description: the form's fields in all, a whole weight and a
-// description of digits alone are the tell. Where the line separates its
-// fields with a comma and a blank, a comma between two digits is the
-// decimal one; otherwise the last that fits, on the range line the last
-// that leaves a whole station count if one does.
-std::optional<size_t> DecimalComma(const ValueLine& v, std::string_view text,
-                                   const std::vector<std::string>& f) {
-  const bool bare = v.fields > v.numbers && f.size() == v.fields && IsWhole(f[v.numbers - 1]) &&
-                    IsDigits(f[v.numbers]);
-  if (f.size() != v.fields + 1 && !bare) return std::nullopt;
+// Numbers of a value line written with decimal commas: for each, the field
+// j that its comma joins with field j + 1, and the number with a point.
+struct CommaNumbers {
+  std::vector<size_t> fields;
+  std::vector<std::string> points;
+  bool stationFraction = false;  // the station count came out with a fraction
+};
+
+// The numbers of the line read with those whose bit is set in `joins` made
+// of two fields, if that leaves the line with the form's fields, numbers
+// where numbers belong. A load line may also be left without its
+// description: a weight, whole or with thousands points, and a description
+// of digits alone are the tell. Where the line separates its fields with a comma and a blank, only
+// a comma between two digits with no blank may be a decimal one.
+std::optional<CommaNumbers> Joining(const ValueLine& v, std::string_view text,
+                                    const std::vector<std::string>& f, unsigned joins,
+                                    bool spaced) {
+  CommaNumbers out;
+  size_t p = 0;
+  std::string last;
+  for (size_t n = 0; n < v.numbers; ++n) {
+    if ((joins >> n & 1) == 0) {
+      if (p >= f.size() || !IsNumber(f[p])) return std::nullopt;
+      last = f[p++];
+      continue;
+    }
+    if (p + 1 >= f.size()) return std::nullopt;
+    last = PointForm(f[p], f[p + 1]);
+    if (last.empty() || !IsNumber(last)) return std::nullopt;
+    if (spaced && text.find(f[p] + "," + f[p + 1]) == std::string_view::npos) return std::nullopt;
+    out.fields.push_back(p);
+    out.points.push_back(last);
+    p += 2;
+  }
+  const size_t rest = f.size() - p;
+  const bool bare = v.fields > v.numbers && rest == 0 && (joins >> (v.numbers - 1) & 1) != 0;
+  if (rest != v.fields - v.numbers && !bare) return std::nullopt;
+  out.stationFraction = v.line == kRangeLine && !IsWhole(last);
+  return out;
+}
+
+// The numbers of the line most likely written with decimal commas, if any.
+// Where more than one reading fits, the one that leaves a whole station
+// count; then, where blanks follow the separating commas, the one that
+// takes every comma between digits as decimal, otherwise the fewest; then
+// the last.
+std::optional<CommaNumbers> DecimalComma(const ValueLine& v, std::string_view text,
+                                         const std::vector<std::string>& f) {
+  if (f.size() < v.fields || f.size() > v.fields + v.numbers) return std::nullopt;
   const bool spaced =
       text.find(", ") != std::string_view::npos || text.find(" ,") != std::string_view::npos;
-  std::optional<size_t> found, fractional;
-  for (size_t j = 0; j + 1 < f.size() && j < v.numbers; ++j) {
-    if (!IsWhole(f[j]) || !IsDigits(f[j + 1])) continue;
-    const std::vector<std::string> joined = Joined(f, j);
-    if (!StartsWithNumbers(joined, v.numbers)) continue;
-    if (spaced && text.find(f[j] + "," + f[j + 1]) == std::string_view::npos) continue;
-    (v.line == kRangeLine && !IsWhole(joined[2]) ? fractional : found) = j;
+  std::optional<CommaNumbers> best;
+  for (unsigned joins = 1; joins < 1u << v.numbers; ++joins) {
+    std::optional<CommaNumbers> c = Joining(v, text, f, joins, spaced);
+    if (!c) continue;
+    const auto rank = [spaced](const CommaNumbers& n) {
+      const long count = static_cast<long>(n.fields.size());
+      return std::pair(!n.stationFraction, spaced ? count : -count);
+    };
+    if (!best || rank(*c) >= rank(*best)) best = std::move(c);
   }
-  return found ? found : fractional;
+  return best;
 }
 
-// What a decimal comma between `whole` and `fraction` says; in the
-// station count it says that no fraction belongs there.
-std::string DecimalCommaText(const std::string& whole, const std::string& fraction,
-                             bool stationCount) {
-  const std::string text = "'" + whole + "," + fraction + "' ONDALIK VIRGUL GIBI GORUNUYOR; ";
-  if (stationCount) return text + "KESIT SAYISI ONDALIKLI OLAMAZ, TAM SAYI OLMALI";
-  return text + "ONDALIK AYIRICI NOKTA OLMALI: " + whole + "." + fraction;
+// What decimal commas in the numbers `c` of the fields `f` say; in the
+// station count, that no fraction belongs there.
+std::string DecimalCommaText(const std::vector<std::string>& f, const CommaNumbers& c) {
+  std::string written, points;
+  bool thousands = false;
+  for (size_t k = 0; k < c.fields.size(); ++k) {
+    const std::string& whole = f[c.fields[k]];
+    written += (k ? ", '" : "'") + whole + "," + f[c.fields[k] + 1] + "'";
+    thousands = thousands || !IsWhole(whole);
+    if (c.stationFraction && k + 1 == c.fields.size()) continue;
+    points += (points.empty() ? "" : ", ") + c.points[k];
+  }
+  std::string text = written + " ONDALIK VIRGUL GIBI GORUNUYOR";
+  if (!points.empty()) {
+    text += std::string("; ONDALIK AYIRICI NOKTA OLMALI") +
+            (thousands ? ", BINLIK AYIRICI OLMAMALI" : "") + ": " + points;
+  }
+  if (c.stationFraction) text += "; KESIT SAYISI ONDALIKLI OLAMAZ, TAM SAYI OLMALI";
+  return text;
 }
 
 // The text with each run of blanks that holds a tab made a comma.
@@ -306,13 +367,16 @@ std::optional<Finding> NotANumber(const ValueLine& v, const std::vector<std::str
   const std::string& field = f[*bad];
   const std::string name = NumberName(v, *bad);
   const size_t comma = field.find(',');
-  if (comma != std::string::npos && IsWhole(field.substr(0, comma)) &&
-      IsDigits(field.substr(comma + 1))) {
-    return Note(v.line, NumberSubject(v.line, *bad),
-                name + ": " +
-                    DecimalCommaText(field.substr(0, comma), field.substr(comma + 1),
-                                     v.line == kRangeLine && *bad == 2),
-                Split::kDecimalComma);
+  const std::vector<std::string> parts =
+      comma == std::string::npos
+          ? std::vector<std::string>{}
+          : std::vector<std::string>{field.substr(0, comma), field.substr(comma + 1)};
+  const std::string point = parts.empty() ? "" : PointForm(parts[0], parts[1]);
+  if (!point.empty()) {
+    return Note(
+        v.line, NumberSubject(v.line, *bad),
+        name + ": " + DecimalCommaText(parts, {{0}, {point}, v.line == kRangeLine && *bad == 2}),
+        Split::kDecimalComma);
   }
   const Subject subject = NumberSubject(v.line, *bad);
   if (field.empty()) return Note(v.line, subject, name + " BOS; BURADA BIR SAYI OLMALI");
@@ -328,10 +392,9 @@ std::optional<Finding> FieldsCause(const ValueLine& v, std::string_view text) {
   const std::string counts =
       "BU SATIRDA " + std::to_string(f.size()) + " ALAN VAR, FORMDA " + std::to_string(v.fields);
   if (f.size() > v.fields) {
-    if (const auto j = DecimalComma(v, text, f)) {
-      const bool stationCount = v.line == kRangeLine && !IsWhole(Joined(f, *j)[2]);
-      return Note(v.line, NumberSubject(v.line, *j),
-                  DecimalCommaText(f[*j], f[*j + 1], stationCount), Split::kDecimalComma);
+    if (const auto c = DecimalComma(v, text, f)) {
+      return Note(v.line, NumberSubject(v.line, c->fields[0]), DecimalCommaText(f, *c),
+                  Split::kDecimalComma);
     }
     if (v.line == kTitleLine) {
       return Note(v.line, Subject::kTitle,
@@ -389,12 +452,11 @@ std::optional<Finding> CountCause(const ReadTrace& trace) {
 std::optional<Finding> LoadSplit(const LoadItem& load, size_t i, std::string_view text) {
   const ValueLine v{load.line, 4, 3, "YUK"};
   const std::vector<std::string> f = Fields(text);
-  if (const auto j = DecimalComma(v, text, f)) {
+  if (const auto c = DecimalComma(v, text, f)) {
     const std::string read = FormatPlain(load.start, 3) + " - " + Metres(load.end) + ", " +
                              Tonnes(load.weight) + ", ACIKLAMA " + Quoted(load.description);
-    return Warning(load.line, NumberSubject(load.line, *j),
-                   LoadNumber(i) + ": " + DecimalCommaText(f[*j], f[*j + 1], false) +
-                       " (OKUNAN: " + read + ")",
+    return Warning(load.line, NumberSubject(load.line, c->fields[0]),
+                   LoadNumber(i) + ": " + DecimalCommaText(f, *c) + " (OKUNAN: " + read + ")",
                    {static_cast<int>(i)}, Split::kDecimalComma);
   }
   if (f.size() <= v.fields) return std::nullopt;
@@ -559,6 +621,19 @@ std::vector<Finding> ResultFindings(const TaskData& task, const ReadTrace& trace
                       ") FAZLA; " + advice)};
 }
 
+// How many load lines below `line`, up to the first line that is no load,
+// hold decimal commas too: a table written with them throughout is named
+// once, on its first line, with the count of the others.
+int AlikeBelow(const ReadTrace& trace, int line) {
+  int alike = 0;
+  while (const std::optional<std::string_view> text = LineText(trace, ++line)) {
+    const std::vector<std::string> f = Fields(*text);
+    if (f.empty() || !IsNumber(f[0])) break;
+    if (DecimalComma(FormLine(line), *text, f)) ++alike;
+  }
+  return alike;
+}
+
 std::vector<Finding> LikelyCauses(const Error& fault, const ReadTrace& trace) {
   if (fault.line() <= 0 || trace.lineEnds.empty()) return {};
   const int last = std::max(fault.line(), kFirstLoadLine);
@@ -589,7 +664,14 @@ std::vector<Finding> LikelyCauses(const Error& fault, const ReadTrace& trace) {
       // A line that is no load at all: the table ended before the count.
       if (f.size() == 1) break;
     }
-    if (auto cause = FieldsCause(v, *text)) return {*cause};
+    if (auto cause = FieldsCause(v, *text)) {
+      const int alike = cause->split == Split::kDecimalComma ? AlikeBelow(trace, line) : 0;
+      if (alike > 0) {
+        cause->message += "; ALTINDAKI " + std::to_string(alike) +
+                          " YUK SATIRINDA DA ONDALIK VIRGUL GIBI GORUNUYOR";
+      }
+      return {*cause};
+    }
   }
   if (auto cause = CountCause(trace)) return {*cause};
   return {};

@@ -197,6 +197,12 @@ TEST(RunCheck, EverySlipOnItsLine) {
        0,
        {"T:38: UYARI: YUK 1: '500,5' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA "
         "OLMALI: 500.5 (OKUNAN: 0.000 - 50.000 m, 500.00 t, ACIKLAMA '5')"}},
+      {"a thousands point and a decimal comma in a weight with no description",
+       With([](Form& f) { f.loads[1] = "50.0, 100.0, 1.000,0"; }),
+       0,
+       {"T:39: UYARI: YUK 2: '1.000,0' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA "
+        "OLMALI, BINLIK AYIRICI OLMAMALI: 1000.0 (OKUNAN: 50.000 - 100.000 m, 1.00 t, ACIKLAMA "
+        "'0')"}},
       {"a decimal comma in the last weight",
        With([](Form& f) { f.loads[1] = "50.0, 100.0, 500,5, AMBAR 2"; }),
        0,
@@ -208,6 +214,34 @@ TEST(RunCheck, EverySlipOnItsLine) {
        {"T:28: HATA: YUK SAYISI 0 ILE 2000 ARASINDA BIR TAM SAYI OLMALI, 'ACIKLAMA 28' BULUNDU",
         "T:24: NOT: '11,5' ONDALIK VIRGUL GIBI GORUNUYOR; KESIT SAYISI ONDALIKLI OLAMAZ, TAM "
         "SAYI OLMALI"}},
+      {"decimal commas throughout the range line",
+       With([](Form& f) { f.range = "0,0, 100,0, 11"; }),
+       1,
+       {"T:28: HATA: YUK SAYISI 0 ILE 2000 ARASINDA BIR TAM SAYI OLMALI, 'ACIKLAMA 28' BULUNDU",
+        "T:24: NOT: '0,0', '100,0' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA "
+        "OLMALI: 0.0, 100.0"}},
+      {"decimal commas in every number of the table",
+       Edited(BaseForm(),
+              [](std::vector<std::string>& l) {
+                l[37] = "0,0,   50,0,  500,0, AMBAR 1";
+                l[38] = "50,0, 100,0,  500,0, AMBAR 2";
+              }),
+       1,
+       {"T:38: HATA: YUK 2 AGIRLIGI ICIN SAYI BEKLENIYORDU, 'AMBAR 1' BULUNDU",
+        "T:38: NOT: '0,0', '50,0', '500,0' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA "
+        "OLMALI: 0.0, 50.0, 500.0; ALTINDAKI 1 YUK SATIRINDA DA ONDALIK VIRGUL GIBI GORUNUYOR"}},
+      {"a thousands point and a decimal comma in a weight",
+       With([](Form& f) { f.loads[0] = "0.0,  50.0,  1.000,0, AMBAR 1"; }),
+       1,
+       {"T:38: HATA: YUK 2 BASLANGIC KOORDINATI ICIN SAYI BEKLENIYORDU, 'AMBAR 1' BULUNDU",
+        "T:38: NOT: '1.000,0' ONDALIK VIRGUL GIBI GORUNUYOR; ONDALIK AYIRICI NOKTA OLMALI, "
+        "BINLIK AYIRICI OLMAMALI: 1000.0"}},
+      {"a point and a comma in a description are no decimal comma",
+       With([](Form& f) { f.loads[0] = "0.0, 50.0, 500.0, TANK NO.1, IS"; }),
+       1,
+       {"T:38: HATA: YUK 2 BASLANGIC KOORDINATI ICIN SAYI BEKLENIYORDU, 'IS' BULUNDU",
+        "T:38: NOT: ACIKLAMADA TIRNAKSIZ VIRGUL VAR (BU SATIRDA 5 ALAN VAR, FORMDA 4); SONRAKI "
+        "DEGERLER KAYAR. ACIKLAMAYI CIFT TIRNAK ICINE ALIN"}},
       {"a station count above the tables' capacity",
        With([](Form& f) { f.range = "0,100,100000"; }),
        0,

@@ -49,6 +49,19 @@ int Usage(std::ostream& err, const std::string& what) {
   return 2;
 }
 
+// An option of one value given more than once, said in our words, or empty.
+// The parser tells this case from a missing value only by its message
+// ("--summary: At Most 1 required but received 2").
+std::string GivenTwice(const CLI::ParseError& e) {
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) == nullptr) return {};
+  const std::string message = e.what();
+  const std::string mark = ": At Most 1 required but received ";
+  const size_t at = message.find(mark);
+  if (at == std::string::npos || at == 0) return {};
+  return message.substr(0, at) + " SECENEGI " + message.substr(at + mark.size()) +
+         " KEZ VERILMIS; BIR KEZ VERILEBILIR";
+}
+
 // What the command line said, as the parser fills it in.
 struct Options {
   std::vector<std::string> paths;
@@ -282,12 +295,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     cl.mode = Mode::kExit;
     return cl;
   } catch (const CLI::ParseError& e) {
+    cl.mode = Mode::kExit;
+    if (const std::string twice = GivenTwice(e); !twice.empty()) {
+      cl.exitStatus = Usage(err, twice);
+      return cl;
+    }
     // The parser's own words stay in brackets: they name the option.
     const char* what = dynamic_cast<const CLI::ConversionError*>(&e) ? "SECENEK DEGERI SAYI DEGIL"
                        : dynamic_cast<const CLI::ArgumentMismatch*>(&e)
                            ? "SECENEK DEGERI EKSIK"
                            : "KOMUT SATIRI ANLASILAMADI";
-    cl.mode = Mode::kExit;
     cl.exitStatus = Usage(err, std::string(what) + " (" + e.what() + ")");
     return cl;
   }

@@ -109,6 +109,8 @@ TEST(ParseCommandLine, ErrorsExitWithStatusTwo) {
       {{"--batch", "--jobs", "-1", "kalkis.tsk"}, "--jobs ICIN 0 YA DA DAHA BUYUK"},
       {{"--batch", "--jobs", "iki", "kalkis.tsk"}, "SECENEK DEGERI SAYI DEGIL"},
       {{"--batch", "kalkis.tsk", "--jobs"}, "SECENEK DEGERI EKSIK"},
+      {{"--batch", "--summary", "a.csv", "--summary", "b.csv", "kalkis.tsk"},
+       "--summary SECENEGI 2 KEZ VERILMIS; BIR KEZ VERILEBILIR\n"},
       {{"--batch", "--graph", "gif", "kalkis.tsk"}, "--graph ICIN BICIM png, svg, pdf OLMALI"},
       {{"--graph", "png", "kalkis.tsk"}, "--graph YALNIZ --batch ILE"},
       {{"--open", "--batch", "kalkis.tsk"}, "--open VE --batch BIRLIKTE"},
