@@ -186,7 +186,9 @@ void EditorWindow::BuildActions() {
 }
 
 void EditorWindow::UpdateTitle() {
-  setWindowTitle(QString::fromStdString(EditorCaption(path_, history_.IsClean() && onDisk_)));
+  // A text typed that does not read is unsaved too: it is in no step.
+  setWindowTitle(QString::fromStdString(
+      EditorCaption(path_, history_.IsClean() && onDisk_ && invalid_.empty())));
 }
 
 void EditorWindow::SetForm(const TaskForm& form) {
@@ -259,6 +261,7 @@ void EditorWindow::CellEdited(int row, int column, const QString& text) {
       invalid_[{row, column}] = Bytes(text);
       model_->CellChanged(row, column);
       Mark();
+      UpdateTitle();
       return;
     }
     wasInvalid = invalid_.erase({row, column}) > 0;
@@ -268,7 +271,10 @@ void EditorWindow::CellEdited(int row, int column, const QString& text) {
   Apply("HUCRE", [&](TaskForm& f) { SetCell(f, {row, column}, value, Bytes(text)); });
   // A cell that reads again but changes nothing: its row's figures and
   // marks are shown again all the same.
-  if (wasInvalid && history_.index() == done) Refresh();
+  if (wasInvalid && history_.index() == done) {
+    Refresh();
+    UpdateTitle();
+  }
 }
 
 void EditorWindow::FieldEdited(QLineEdit* field) {
@@ -293,6 +299,7 @@ void EditorWindow::FieldEdited(QLineEdit* field) {
   if (!ParseFieldNumber(which, text, value)) {
     invalid_[{kFieldRow, which}] = text;
     Mark();
+    UpdateTitle();
     return;
   }
   invalid_.erase({kFieldRow, which});
@@ -610,7 +617,7 @@ void EditorWindow::FileChangedOnDisk() {
 void EditorWindow::closeEvent(QCloseEvent* event) {
   // Nothing to lose: no change since the file was opened or saved, or a
   // new task left as it came.
-  if (NothingToLose(history_, onDisk_)) {
+  if (NothingToLose(history_, onDisk_, !invalid_.empty())) {
     event->accept();
     return;
   }
