@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -50,6 +51,31 @@ const QColor kErrorColour(255, 200, 200), kWarningColour(255, 235, 180);
 std::string Bytes(const QString& text) { return text.toStdString(); }
 
 QString Number(double v) { return QString::fromStdString(FormNumber(v)); }
+
+// The figures, or why there are none, wrapped and shown whole: a splitter
+// gives its parts the height of one line of text, whatever their width.
+class WrappedLabel : public QLabel {
+ public:
+  WrappedLabel() { setWordWrap(true); }
+  void Show(const QString& text) {
+    if (this->text() == text) return;
+    setText(text);
+    setToolTip(text);
+    Fit();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Fit();
+  }
+
+ private:
+  void Fit() {
+    const int height = heightForWidth(width());
+    if (height > 0 && height != minimumHeight()) setMinimumHeight(height);
+  }
+};
 
 }  // namespace
 
@@ -121,7 +147,7 @@ void EditorWindow::BuildWidgets() {
     }
   });
   connect(findings_, &QListWidget::itemClicked, findings_, &QListWidget::itemActivated);
-  summary_ = new QLabel;
+  summary_ = new WrappedLabel;
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   preview_ = new PreviewWidget;
   preview_->setObjectName("preview");  // found by the benchmark
@@ -140,7 +166,6 @@ void EditorWindow::BuildWidgets() {
   // out every item when one changes: in batches, so that typing goes on.
   findings_->setLayoutMode(QListView::Batched);
   findings_->setBatchSize(50);
-  summary_->setWordWrap(true);
   auto* layout = new QVBoxLayout(central);
   layout->addLayout(fields);
   layout->addWidget(split, 1);
@@ -418,7 +443,7 @@ void EditorWindow::ShowFigures() {
   } else {
     return;
   }
-  if (summary_->text() != text) summary_->setText(text);
+  static_cast<WrappedLabel*>(summary_)->Show(text);
 }
 
 const std::vector<IrregularLine>& EditorWindow::MisreadLines() {

@@ -442,6 +442,9 @@ TEST(Editor, NoFiguresWhileACellIsNotANumber) {
   editor.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
   const QString summary = editor.summary().text();
+  // The reason wraps and is shown whole, however narrow its pane.
+  EXPECT_GE(editor.summary().height(), editor.summary().heightForWidth(editor.summary().width()));
+  EXPECT_TRUE(editor.summary().wordWrap());
   EXPECT_FALSE(summary.contains("TOPLAM YUK")) << summary.toStdString();
   EXPECT_TRUE(summary.contains("SAYI DEGIL")) << summary.toStdString();
   EXPECT_EQ(Cell(editor, 0, 5, Qt::DisplayRole).toString(), "-");
