@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -50,6 +51,31 @@ const QColor kErrorColour(255, 200, 200), kWarningColour(255, 235, 180);
 std::string Bytes(const QString& text) { return text.toStdString(); }
 
 QString Number(double v) { return QString::fromStdString(FormNumber(v)); }
+
+// The figures, or why there are none, wrapped and shown whole: a splitter
+// gives its parts the height of one line of text, whatever their width.
+class WrappedLabel : public QLabel {
+ public:
+  WrappedLabel() { setWordWrap(true); }
+  void Show(const QString& text) {
+    if (this->text() == text) return;
+    setText(text);
+    setToolTip(text);
+    Fit();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Fit();
+  }
+
+ private:
+  void Fit() {
+    const int height = heightForWidth(width());
+    if (height > 0 && height != minimumHeight()) setMinimumHeight(height);
+  }
+};
 
 }  // namespace
 
@@ -121,7 +147,7 @@ void EditorWindow::BuildWidgets() {
     }
   });
   connect(findings_, &QListWidget::itemClicked, findings_, &QListWidget::itemActivated);
-  summary_ = new QLabel;
+  summary_ = new WrappedLabel;
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   preview_ = new PreviewWidget;
   preview_->setObjectName("preview");  // found by the benchmark
@@ -140,7 +166,6 @@ void EditorWindow::BuildWidgets() {
   // out every item when one changes: in batches, so that typing goes on.
   findings_->setLayoutMode(QListView::Batched);
   findings_->setBatchSize(50);
-  summary_->setWordWrap(true);
   auto* layout = new QVBoxLayout(central);
   layout->addLayout(fields);
   layout->addWidget(split, 1);
@@ -186,7 +211,9 @@ void EditorWindow::BuildActions() {
 }
 
 void EditorWindow::UpdateTitle() {
-  setWindowTitle(QString::fromStdString(EditorCaption(path_, history_.IsClean() && onDisk_)));
+  // A text typed that does not read is unsaved too: it is in no step.
+  setWindowTitle(QString::fromStdString(
+      EditorCaption(path_, history_.IsClean() && onDisk_ && invalid_.empty())));
 }
 
 void EditorWindow::SetForm(const TaskForm& form) {
@@ -259,6 +286,7 @@ void EditorWindow::CellEdited(int row, int column, const QString& text) {
       invalid_[{row, column}] = Bytes(text);
       model_->CellChanged(row, column);
       Mark();
+      UpdateTitle();
       return;
     }
     wasInvalid = invalid_.erase({row, column}) > 0;
@@ -268,7 +296,10 @@ void EditorWindow::CellEdited(int row, int column, const QString& text) {
   Apply("HUCRE", [&](TaskForm& f) { SetCell(f, {row, column}, value, Bytes(text)); });
   // A cell that reads again but changes nothing: its row's figures and
   // marks are shown again all the same.
-  if (wasInvalid && history_.index() == done) Refresh();
+  if (wasInvalid && history_.index() == done) {
+    Refresh();
+    UpdateTitle();
+  }
 }
 
 void EditorWindow::FieldEdited(QLineEdit* field) {
@@ -293,6 +324,7 @@ void EditorWindow::FieldEdited(QLineEdit* field) {
   if (!ParseFieldNumber(which, text, value)) {
     invalid_[{kFieldRow, which}] = text;
     Mark();
+    UpdateTitle();
     return;
   }
   invalid_.erase({kFieldRow, which});
@@ -411,7 +443,7 @@ void EditorWindow::ShowFigures() {
   } else {
     return;
   }
-  if (summary_->text() != text) summary_->setText(text);
+  static_cast<WrappedLabel*>(summary_)->Show(text);
 }
 
 const std::vector<IrregularLine>& EditorWindow::MisreadLines() {
@@ -610,7 +642,7 @@ void EditorWindow::FileChangedOnDisk() {
 void EditorWindow::closeEvent(QCloseEvent* event) {
   // Nothing to lose: no change since the file was opened or saved, or a
   // new task left as it came.
-  if (NothingToLose(history_, onDisk_)) {
+  if (NothingToLose(history_, onDisk_, !invalid_.empty())) {
     event->accept();
     return;
   }

@@ -390,12 +390,28 @@ TEST(Editor, AMisreadLoadLineIsMarkedAndKeptUntilCorrected) {
   saved.loads[0] = "0,20,110,AMBAR 1";
   EXPECT_EQ(ReadBytes("gorev.tsk"), FormText(saved));
 
-  // Corrected in the table: written anew, no longer marked, no question.
+  // Only its description typed: that corrects none of the misread
+  // numbers, so the row stays marked and the save still asks.
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  TypeInto(editor, 1, 6, "ZINCIR LOKMASI");
+  WaitForResult(editor);
+  EXPECT_TRUE(Findings(editor).contains("SATIR 39")) << Findings(editor).toStdString();
+  EXPECT_TRUE(Cell(editor, 1, 1, Qt::ToolTipRole).toString().contains("ONDALIK VIRGUL"));
+  CloseBox("DUZELTILMEMIS SATIRLAR", "VAZGEC", said);
+  EXPECT_FALSE(editor.Save());
+  EXPECT_TRUE(said.contains("BASLANGIC, BITIS, AGIRLIK")) << said.toStdString();
+  EXPECT_EQ(ReadBytes("gorev.tsk"), FormText(saved));
+
+  // Each of its numbers entered (the start as it was read): written anew,
+  // no longer marked, no question.
   editor.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
   TypeInto(editor, 1, 2, "119.5");
   TypeInto(editor, 1, 4, "25");
-  TypeInto(editor, 1, 6, "ZINCIR LOKMASI");
+  WaitForResult(editor);
+  EXPECT_TRUE(Findings(editor).contains("SATIR 39")) << Findings(editor).toStdString();
+  TypeInto(editor, 1, 1, "116");
   WaitForResult(editor);
   EXPECT_FALSE(Findings(editor).contains("SATIR 39")) << Findings(editor).toStdString();
   ASSERT_TRUE(editor.Save());
@@ -416,7 +432,19 @@ TEST(Editor, NoFiguresWhileACellIsNotANumber) {
   TypeInto(editor, 0, 4, "1.234,5");
   TypeInto(editor, 1, 4, "ABC");
   WaitForResult(editor);
+  // Texts that do not read are in no undo step, yet the user's: unsaved.
+  EXPECT_TRUE(editor.windowTitle().startsWith("*")) << editor.windowTitle().toStdString();
+  bool asked = false;
+  AnswerBox("KAYDEDILMEMIS DEGISIKLIKLER", "VAZGEC", asked);
+  editor.close();
+  EXPECT_TRUE(asked) << "closing with a text typed asked nothing";
+  ASSERT_TRUE(editor.isVisible());
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
   const QString summary = editor.summary().text();
+  // The reason wraps and is shown whole, however narrow its pane.
+  EXPECT_GE(editor.summary().height(), editor.summary().heightForWidth(editor.summary().width()));
+  EXPECT_TRUE(editor.summary().wordWrap());
   EXPECT_FALSE(summary.contains("TOPLAM YUK")) << summary.toStdString();
   EXPECT_TRUE(summary.contains("SAYI DEGIL")) << summary.toStdString();
   EXPECT_EQ(Cell(editor, 0, 5, Qt::DisplayRole).toString(), "-");

@@ -153,7 +153,11 @@ void SetCell(TaskForm& form, FormCell cell, double value, const std::string& tex
   if (column == kStart) load.start = value;
   if (column == kEnd) load.end = value;
   if (column == kWeight) load.weight = value;
-  SetLoad(form, static_cast<size_t>(row), load);
+  const unsigned entered = column == kStart    ? kSetStart
+                           : column == kEnd    ? kSetEnd
+                           : column == kWeight ? kSetWeight
+                                               : 0;
+  SetLoad(form, static_cast<size_t>(row), load, entered);
 }
 
 }  // namespace tarvelonda

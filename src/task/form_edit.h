@@ -58,8 +58,9 @@ void RemoveLoads(TaskForm& form, const std::vector<int>& rows);
 // Copies of the rows, in their order, after the last of them.
 void DuplicateLoads(TaskForm& form, const std::vector<int>& rows);
 // A value set in a cell of the table or a field above it: `value` for a
-// number, `text` for the title or a description. Refuses a row out of
-// range and a computed column with Error.
+// number, `text` for the title or a description. A number set in the
+// table counts as entered by the user for a misread load (SetLoad).
+// Refuses a row out of range and a computed column with Error.
 void SetCell(TaskForm& form, FormCell cell, double value, const std::string& text);
 
 }  // namespace tarvelonda

@@ -4,6 +4,8 @@
 
 #include "base/error.h"
 #include "task/task_data.h"
+#include "task/task_file.h"
+#include "task/task_form.h"
 
 namespace tarvelonda {
 namespace {
@@ -148,6 +150,57 @@ TEST(FormEdit, EditsRowsAndCells) {
   EXPECT_THROW(SetCell(form, {0, kLength}, 1, ""), Error);
   EXPECT_THROW(SetCell(form, {kFieldRow, kTitleField}, 0, "A\nB"), Error);
   EXPECT_EQ(form.lines, before.lines);
+}
+
+// A misread load is corrected only by its numbers entered in the table,
+// each of them: a description typed alone keeps the row misread (listed,
+// and asked about before a save) and says which numbers are missing.
+TEST(FormEdit, AMisreadRowIsCorrectedOnlyByEachOfItsNumbersEntered) {
+  TaskForm opened = NewTaskForm();
+  InsertLoads(opened, 0, {{0, 6, 45, "KIC PIK", 0}, {116, 119, 5, "X", 0}});
+  const size_t misread = opened.lines.size() - 1;
+  opened.lines[misread].text = "116.0, 119,5,   25.0, ZINCIR LOKMASI";
+  opened = OpenTaskForm(FormBytes(opened), "k.tsk");
+  ASSERT_EQ(IrregularLines(opened).size(), 1u);
+  struct Cell {
+    int column;
+    double value;
+  };
+  const struct {
+    const char* name;
+    std::vector<Cell> cells;  // set in this order, the description first
+    const char* missing;      // in the cause while still misread; null once corrected
+  } cases[] = {
+      {"the description alone", {}, "BASLANGIC, BITIS, AGIRLIK TABLODA HENUZ GIRILMEDI"},
+      {"end and weight", {{kEnd, 119.5}, {kWeight, 25}}, "; BASLANGIC TABLODA HENUZ"},
+      {"start retyped as read, weight", {{kStart, 116}, {kWeight, 25}}, "; BITIS TABLODA"},
+      {"all three", {{kWeight, 25}, {kStart, 116}, {kEnd, 119.5}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    TaskForm form = opened;
+    SetCell(form, {1, kDescription}, 0, "ZINCIR LOKMASI");
+    for (const Cell& cell : c.cells) SetCell(form, {1, cell.column}, cell.value, "");
+    const std::vector<IrregularLine> found = IrregularLines(form);
+    EXPECT_TRUE(SameTask(ParseTaskText(FormBytes(form), "t"), form.task)) << c.name;
+    if (!c.missing) {
+      EXPECT_TRUE(found.empty()) << c.name;
+      EXPECT_EQ(form.lines[misread].text, "116, 119.5, 25, ZINCIR LOKMASI") << c.name;
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u) << c.name;
+    EXPECT_EQ(found[0].load, 1) << c.name;
+    EXPECT_EQ(found[0].line, static_cast<int>(misread + 1)) << c.name;
+    EXPECT_NE(found[0].cause.find("'119,5' BIR ONDALIK VIRGUL"), std::string::npos) << c.name;
+    EXPECT_NE(found[0].cause.find(c.missing), std::string::npos)
+        << c.name << ": " << found[0].cause;
+    // Still misread: the table keeps its order.
+    EXPECT_THROW(SortLoadsByStart(form), Error) << c.name;
+  }
+  // Removing the row takes its mark with it.
+  TaskForm form = opened;
+  SetCell(form, {1, kDescription}, 0, "ZINCIR LOKMASI");
+  RemoveLoads(form, {1});
+  EXPECT_TRUE(IrregularLines(form).empty());
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ void FormHistory::Clear() {
   clean_ = 0;
 }
 
-bool NothingToLose(const FormHistory& history, bool onDisk) {
-  return history.IsClean() && (onDisk || history.count() == 0);
+bool NothingToLose(const FormHistory& history, bool onDisk, bool unread) {
+  return !unread && history.IsClean() && (onDisk || history.count() == 0);
 }
 
 }  // namespace tarvelonda

@@ -46,7 +46,8 @@ class FormHistory {
 };
 
 // Whether closing the editor loses nothing: no change since the file was
-// opened or saved (`onDisk`), or a new task left as it came.
-bool NothingToLose(const FormHistory& history, bool onDisk);
+// opened or saved (`onDisk`), or a new task left as it came, and no text
+// typed that does not read (`unread`): it is in no step, yet the user's.
+bool NothingToLose(const FormHistory& history, bool onDisk, bool unread);
 
 }  // namespace tarvelonda

@@ -51,16 +51,19 @@ TEST(FormHistory, UndoesAndRedoesWholeStepsAndKnowsTheSavedForm) {
 
 TEST(FormHistory, ClosingLosesNothingOnlyAsSavedOrAsANewTaskCame) {
   FormHistory history;
-  EXPECT_TRUE(NothingToLose(history, true));
-  EXPECT_TRUE(NothingToLose(history, false));
+  EXPECT_TRUE(NothingToLose(history, true, false));
+  EXPECT_TRUE(NothingToLose(history, false, false));
   history.Push(Titled("A"), Titled("B"), "BASLIK");
-  EXPECT_FALSE(NothingToLose(history, true));
+  EXPECT_FALSE(NothingToLose(history, true, false));
   history.SetClean();
-  EXPECT_TRUE(NothingToLose(history, true));
+  EXPECT_TRUE(NothingToLose(history, true, false));
   // A new task changed and changed back is still not saved anywhere.
   history.Undo();
   history.Redo();
-  EXPECT_FALSE(NothingToLose(history, false));
+  EXPECT_FALSE(NothingToLose(history, false, false));
+  // A text typed that does not read is the user's, though in no step.
+  history.Clear();
+  EXPECT_FALSE(NothingToLose(history, true, true));
 }
 
 }  // namespace

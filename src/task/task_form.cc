@@ -74,7 +74,7 @@ std::vector<FormLine> SplitLines(std::string_view bytes) {
   while (start < bytes.size()) {
     size_t end = start;
     while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    FormLine line{std::string(bytes.substr(start, end - start)), ""};
+    FormLine line{std::string(bytes.substr(start, end - start)), "", {}, 0};
     if (end < bytes.size()) {
       const size_t width =
           bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
@@ -126,7 +126,7 @@ std::string LoadLineText(const LoadItem& load) {
 void Reach(TaskForm& form, size_t index) {
   if (form.lines.size() > index) return;
   if (!form.lines.empty() && form.lines.back().end.empty()) form.lines.back().end = form.lineEnd;
-  while (form.lines.size() <= index) form.lines.push_back({"", form.lineEnd});
+  while (form.lines.size() <= index) form.lines.push_back({"", form.lineEnd, {}, 0});
 }
 
 // Puts `text` in field `field` of the value line at `index`, which holds
@@ -253,12 +253,35 @@ std::string LoadCause(const TaskForm& form, size_t load, const LoadPlace& place)
          " BEKLENIYORDU); ONCEKI BIR YUK SATIRINDA EKSIK YA DA FAZLA ALAN VAR";
 }
 
+// Why a misread load line written anew is still listed: the numbers the
+// user has not entered yet, or empty when none is missing.
+std::string PendingCause(const FormLine& line) {
+  if (line.misread.empty()) return {};
+  std::string missing;
+  const std::pair<unsigned, const char*> names[] = {
+      {kSetStart, "BASLANGIC"}, {kSetEnd, "BITIS"}, {kSetWeight, "AGIRLIK"}};
+  for (const auto& [bit, name] : names) {
+    if (!(line.entered & bit)) missing += (missing.empty() ? "" : ", ") + std::string(name);
+  }
+  return line.misread + "; " + missing + " TABLODA HENUZ GIRILMEDI, OKUNDUGU GIBI YAZILIR";
+}
+
+// Records the numbers the user entered in a load's line: once all three
+// were, the line is no longer misread.
+void Entered(FormLine& line, unsigned entered) {
+  line.entered |= entered & kSetNumbers;
+  if (line.entered == kSetNumbers || line.misread.empty()) {
+    line.misread.clear();
+    line.entered = 0;
+  }
+}
+
 // Table edits that move lines keep the loads in their places only while
 // every load stands alone on its own line.
 void RefuseReorder(const TaskForm& form) {
   const std::vector<LoadPlace> places = LoadPlaces(form);
   for (size_t i = 0; i < places.size(); ++i) {
-    if (InItsPlace(places[i], i)) continue;
+    if (InItsPlace(places[i], i) && form.lines[places[i].first].misread.empty()) continue;
     throw Error("YUK TABLOSU DEGISTIRILEMEZ: SATIR " + std::to_string(places[i].first + 1) +
                 " OKUYUCUNUN AYIRDIGI GIBI DEGIL (YUK " + std::to_string(i + 1) +
                 "); ONCE O YUKUN DEGERLERINI TABLODA GIRIN");
@@ -333,7 +356,8 @@ std::vector<IrregularLine> IrregularLines(const TaskForm& form) {
   check(kCountIndex, 1);
   const std::vector<LoadPlace> places = LoadPlaces(form);
   for (size_t i = 0; i < places.size(); ++i) {
-    const std::string cause = LoadCause(form, i, places[i]);
+    std::string cause = LoadCause(form, i, places[i]);
+    if (cause.empty()) cause = PendingCause(form.lines[places[i].first]);
     if (!cause.empty()) {
       found.push_back({static_cast<int>(places[i].first + 1), static_cast<int>(i), cause});
     }
@@ -429,16 +453,16 @@ void SetStationCount(TaskForm& form, int count) {
   PutField(form, kRangeIndex, kStationField, 3, text, RangeLineText(typed));
 }
 
-void SetLoad(TaskForm& form, size_t index, const LoadItem& load) {
+void SetLoad(TaskForm& form, size_t index, const LoadItem& load, unsigned entered) {
   CheckIndex(form, index, form.task.loads.size());
   RefuseText(load.description, "ACIKLAMA");
   RefuseNumber(load.start, "YUK BASLANGICI");
   RefuseNumber(load.end, "YUK BITISI");
   RefuseNumber(load.weight, "YUK AGIRLIGI");
   const LoadPlace place = LoadPlaces(form)[index];
-  if (!LoadCause(form, index, place).empty()) {
+  if (const std::string cause = LoadCause(form, index, place); !cause.empty()) {
     // The user set the values of a misread load: its lines become one,
-    // written from them.
+    // written from them, still misread until each number was entered.
     RefuseShared(place, index);
     form.task.loads[index] = {load.start, load.end, load.weight, load.description,
                               static_cast<int>(kFirstLoadLine + index)};
@@ -446,6 +470,9 @@ void SetLoad(TaskForm& form, size_t index, const LoadItem& load) {
     first->text = LoadLineText(form.task.loads[index]);
     first->end = form.lines[place.last].end;
     form.lines.erase(first + 1, first + 1 + static_cast<std::ptrdiff_t>(place.last - place.first));
+    form.lines[place.first].misread = cause;
+    form.lines[place.first].entered = 0;
+    Entered(form.lines[place.first], entered);
     return;
   }
   LoadItem& now = form.task.loads[index];
@@ -463,6 +490,7 @@ void SetLoad(TaskForm& form, size_t index, const LoadItem& load) {
       PutField(form, kFirstLoadIndex + index, field, 4, texts[field], LoadLineText(now));
     }
   }
+  Entered(form.lines[kFirstLoadIndex + index], entered);
 }
 
 void InsertLoad(TaskForm& form, size_t index, const LoadItem& load) {
@@ -477,7 +505,7 @@ void InsertLoad(TaskForm& form, size_t index, const LoadItem& load) {
   RefuseNumber(load.weight, "YUK AGIRLIGI");
   const size_t at = kFirstLoadIndex + index;
   Reach(form, at - 1);
-  FormLine line{LoadLineText(load), form.lineEnd};
+  FormLine line{LoadLineText(load), form.lineEnd, {}, 0};
   if (at == form.lines.size() && form.lines.back().end.empty()) {
     // The file ended without a line end: so it still does.
     form.lines.back().end = form.lineEnd;

@@ -16,6 +16,13 @@ namespace tarvelonda {
 struct FormLine {
   std::string text;  // without its line end
   std::string end;   // "\r\n", "\n", "\r", or "" for a last line without one
+  // A load line the reader misread, written anew from its values before
+  // the user had entered all three of its numbers: why it was misread, and
+  // which numbers (kSetStart, ...) the user has entered since. The line
+  // stays misread until all three were entered, so that a changed
+  // description alone never passes the misread numbers for corrected.
+  std::string misread;
+  unsigned entered = 0;
   bool operator==(const FormLine&) const = default;
 };
 
@@ -39,7 +46,8 @@ TaskForm OpenTaskForm(std::string_view bytes, const std::string& fileName);
 // without quotes, a load split over two lines), a load that does not stand
 // on its own line, or a description that is only a number after a weight
 // without decimals (a decimal comma again). Such a line keeps its bytes
-// until its values are set anew; then it is written whole.
+// until its values are set anew; then it is written whole, and stays
+// listed until the user has entered each of its numbers.
 struct IrregularLine {
   int line = 0;       // the file's line, from 1
   int load = -1;      // the load it holds, 0-based; -1 for the title, range and count
@@ -73,7 +81,11 @@ void SetTitle(TaskForm& form, const std::string& title);
 void SetRangeStart(TaskForm& form, double value);
 void SetRangeEnd(TaskForm& form, double value);
 void SetStationCount(TaskForm& form, int count);
-void SetLoad(TaskForm& form, size_t index, const LoadItem& load);
+// `entered` names the numbers the user set (a cell of the table sets
+// one); a misread load counts as corrected only once each was set.
+constexpr unsigned kSetStart = 1, kSetEnd = 2, kSetWeight = 4;
+constexpr unsigned kSetNumbers = kSetStart | kSetEnd | kSetWeight;
+void SetLoad(TaskForm& form, size_t index, const LoadItem& load, unsigned entered = kSetNumbers);
 void InsertLoad(TaskForm& form, size_t index, const LoadItem& load);
 void RemoveLoad(TaskForm& form, size_t index);
 void MoveLoad(TaskForm& form, size_t from, size_t to);
