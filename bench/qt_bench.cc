@@ -17,8 +17,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "editor/editor_window.h"
-#include "editor/editor_window_preview.h"
+#include "qt/qt_editor.h"
+#include "qt/qt_editor_preview.h"
 #include "qt/qt_screens.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "app/start_windows.h"
 #include "base/error.h"
-#include "editor/editor_window.h"
+#include "qt/qt_editor.h"
 #include "qt/qt_screens.h"
 #include "qt/qt_strength.h"
 #include "run/batch.h"

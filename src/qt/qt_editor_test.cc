@@ -1,4 +1,4 @@
-#include "editor/editor_window.h"
+#include "qt/qt_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/editor_window.h"
+#include "qt/qt_editor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +33,7 @@
 #include "base/path_text.h"
 #include "check/findings.h"
 #include "editor/edited_task.h"
-#include "editor/editor_window_preview.h"
+#include "qt/qt_editor_preview.h"
 #include "qt/qt_screens.h"
 #include "run/batch.h"
 #include "run/run.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "editor/editor_window_table.h"
 #include "editor/form_marks.h"
 #include "editor/live_result.h"
+#include "qt/qt_editor_table.h"
 #include "task/form_edit.h"
 #include "task/form_history.h"
 #include "task/task_form.h"

@@ -1,4 +1,4 @@
-#include "editor/editor_window_table.h"
+#include "qt/qt_editor_table.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

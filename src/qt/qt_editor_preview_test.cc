@@ -1,5 +1,5 @@
 // The editor's preview painted off the screen, on Qt's offscreen platform.
-#include "editor/editor_window_preview.h"
+#include "qt/qt_editor_preview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/editor_window_preview.h"
+#include "qt/qt_editor_preview.h"
 
 #include <QMouseEvent>
 #include <QPainter>
