@@ -137,7 +137,7 @@ std::vector<BonjeanStation> ParseBonjeanCsv(std::string_view text, const std::st
       if (v[1] != 0 || v[2] != 0) {
         Fail(t, line, "ISTASYONUN (X = " + Number(v[0]) + " m) ILK SATIRI DRAFT 0, ALAN 0 OLMALI");
       }
-      stations.push_back({v[0], {}, {}, line});
+      stations.push_back({v[0], {}, {}, line, line});
     } else {
       const BonjeanStation& s = stations.back();
       if (v[1] <= s.draft.back()) {
@@ -151,6 +151,7 @@ std::vector<BonjeanStation> ParseBonjeanCsv(std::string_view text, const std::st
                    " m2'DEN SONRA GELIYOR");
       }
     }
+    stations.back().lastLine = line;
     stations.back().draft.push_back(v[1]);
     stations.back().area.push_back(v[2]);
   }

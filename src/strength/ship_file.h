@@ -20,6 +20,7 @@ struct BonjeanStation {
   std::vector<double> draft;  // m above the base line, ascending from 0
   std::vector<double> area;   // m2, never decreasing
   int line = 0;               // the table's line of the station's first row
+  int lastLine = 0;           // and of its last row
 };
 
 // The allowables as positive magnitudes, one row a read-out point, x

@@ -241,7 +241,8 @@ TEST(StrengthTest, NoWaterlineWithinTheTableIsAnErrorThatSaysWhichWay) {
     const char* says;
   } cases[] = {
       {{Load(0, 120, 60000)}, "GEMI COK AGIR: DENGE SU HATTI X ="},
-      {{Load(0, 10, 9000), Load(10, 120, 1000)}, "ISTASYONUNDA DRAFT"},
+      {{Load(0, 10, 9000), Load(10, 120, 1000)}, "GEMI KICTAN COK YUKLU: AGIRLIK MERKEZI LCG ="},
+      {{Load(110, 120, 9000), Load(0, 110, 1000)}, "GEMI BASTAN COK YUKLU: AGIRLIK MERKEZI LCG ="},
       {{Load(0, 120, 0)}, "GEMI COK HAFIF"},
       {{Load(0, 120, -50)}, "GEMI COK HAFIF"},
   };

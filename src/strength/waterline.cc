@@ -252,18 +252,25 @@ void Bisection(Search& s, Waterline& w) {
 }
 
 // Throws when the waterline leaves a station's table: the ship is too
-// heavy for the hull as tabulated.
-void CheckWithinTable(const ShipData& ship, const Waterline& w) {
+// heavy for the hull as tabulated, or, where the mean draught is within
+// every station's table, loaded so far to one end that the trim runs off it.
+void CheckWithinTable(const ShipData& ship, const Waterline& w, double lcg) {
   const StraightWaterline line{w.aft, w.fore, ship.length};
+  const bool trimmed = (w.aft + w.fore) / 2 <= LowestTop(ship);
   for (const BonjeanStation& st : ship.stations) {
     const double t = line.At(st.x);
-    if (t > st.draft.back()) {
-      throw Error("GEMI COK AGIR: DENGE SU HATTI X = " + FormatPlain(st.x, 3) +
-                  " m ISTASYONUNDA DRAFT " + FormatPlain(t, 3) +
-                  " m ILE BONJEAN TABLOSUNUN EN BUYUK DRAFTINI (" +
-                  FormatPlain(st.draft.back(), 3) + " m) ASIYOR (BONJEAN DOSYASI SATIR " +
-                  std::to_string(st.line) + ")");
+    if (t <= st.draft.back()) continue;
+    const std::string where = "DENGE SU HATTI X = " + FormatPlain(st.x, 3) +
+                              " m ISTASYONUNDA DRAFT " + FormatPlain(t, 3) +
+                              " m ILE BONJEAN TABLOSUNUN EN BUYUK DRAFTINI (" +
+                              FormatPlain(st.draft.back(), 3) + " m, BONJEAN DOSYASI SATIR " +
+                              std::to_string(st.lastLine) + ") ASIYOR";
+    if (trimmed) {
+      throw Error(std::string("GEMI ") + (lcg > ship.length / 2 ? "BASTAN" : "KICTAN") +
+                  " COK YUKLU: AGIRLIK MERKEZI LCG = " + FormatPlain(lcg, 3) +
+                  " m; TRIM TABLONUN DISINA CIKIYOR: " + where);
     }
+    throw Error("GEMI COK AGIR: " + where);
   }
 }
 
@@ -291,7 +298,7 @@ Waterline FindWaterline(const ShipData& ship, double weight, double lcg, bool ne
       throw Error("YUZME DENGESI BULUNAMADI: SU HATTI HESABI YAKINSAMADI");
     }
   }
-  CheckWithinTable(ship, w);
+  CheckWithinTable(ship, w, lcg);
   return w;
 }
 
