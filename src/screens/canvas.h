@@ -160,6 +160,14 @@ struct Page {
 Page PicturePage(const Drawing& drawing, const PictureText& text);
 Page ComparisonPage(const std::vector<Condition>& conditions);
 
+// What the plots of conditions (the comparison, the strength curves) share,
+// so that they read alike: their margin and the line samples of their
+// legends in screen pixels, and the faces of their titles and texts.
+constexpr double kPlotMargin = 16;
+constexpr double kLegendSample = 36;
+inline const TextFace kPlotTitleFace{"", 11, true};
+inline const TextFace kPlotTextFace{"", 8.5, false};
+
 // The size of a saved picture's page in screen pixels; images are drawn at
 // twice that.
 constexpr double kPicturePageWidth = 1648;

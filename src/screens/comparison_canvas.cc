@@ -13,10 +13,6 @@ namespace tarvelonda {
 
 namespace {
 
-constexpr double kMargin = 16;        // screen pixels
-constexpr double kLegendSample = 36;  // screen pixels of line in a legend entry
-const TextFace kTitleFace{"", 11, true};
-const TextFace kTextFace{"", 8.5, false};
 constexpr Rgb kBlack{0, 0, 0};
 
 std::string FileLabel(const Condition& c) {
@@ -37,13 +33,13 @@ Rgb CurveColour(size_t i) {
 // With `paint` false, only measures.
 double Legend(Canvas& canvas, bool paint, const std::vector<Condition>& conditions, const Box& box,
               double pixelScale) {
-  const TextMeasures m = canvas.Measures(kTextFace);
+  const TextMeasures m = canvas.Measures(kPlotTextFace);
   const double sample = kLegendSample * pixelScale, gap = 14 * pixelScale;
   double x = box.left, y = box.top;
   for (size_t i = 0; i < conditions.size(); ++i) {
     if (!conditions[i].failure.empty()) continue;  // no curve: the table says why
     const std::string label = FileLabel(conditions[i]);
-    const double width = sample + 6 * pixelScale + canvas.TextWidth(label, kTextFace);
+    const double width = sample + 6 * pixelScale + canvas.TextWidth(label, kPlotTextFace);
     if (x > box.left && x + width > box.right()) {
       x = box.left;
       y += m.lineSpacing;
@@ -53,7 +49,7 @@ double Legend(Canvas& canvas, bool paint, const std::vector<Condition>& conditio
       PaintPolyline(canvas, {x, x + sample}, {middle, middle}, CurveColour(i), 1.6 * pixelScale,
                     StyleFor(i).dashes,
                     {x - 1, middle - 10 * pixelScale, sample + 2, 20 * pixelScale});
-      canvas.Text(x + sample + 6 * pixelScale, y + m.ascent, label, kTextFace, kBlack);
+      canvas.Text(x + sample + 6 * pixelScale, y + m.ascent, label, kPlotTextFace, kBlack);
     }
     x += width + gap;
   }
@@ -62,8 +58,8 @@ double Legend(Canvas& canvas, bool paint, const std::vector<Condition>& conditio
 
 // The text cut at its end, with "...", to fit `width`.
 std::string Elided(Canvas& canvas, std::string text, double width) {
-  if (canvas.TextWidth(text, kTextFace) <= width) return text;
-  while (!text.empty() && canvas.TextWidth(text + "...", kTextFace) > width) {
+  if (canvas.TextWidth(text, kPlotTextFace) <= width) return text;
+  while (!text.empty() && canvas.TextWidth(text + "...", kPlotTextFace) > width) {
     // Whole UTF-8 characters: continuation bytes go with their lead byte.
     while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
       text.pop_back();
@@ -80,7 +76,7 @@ std::string Elided(Canvas& canvas, std::string text, double width) {
 void PaintTable(Canvas& canvas, const std::vector<Condition>& conditions, const Box& box,
                 double pixelScale) {
   const auto table = ConditionTable(conditions);
-  const TextMeasures m = canvas.Measures(kTextFace);
+  const TextMeasures m = canvas.Measures(kPlotTextFace);
   const double gap = 12 * pixelScale;
   const size_t columns = table[0].size();
   std::vector<double> widths(columns, 0);
@@ -88,7 +84,7 @@ void PaintTable(Canvas& canvas, const std::vector<Condition>& conditions, const 
     // A failed task's message stands across the columns: it widens none.
     const size_t measured = row.size() < columns ? 1 : row.size();
     for (size_t k = 0; k < measured; ++k) {
-      widths[k] = std::max(widths[k], canvas.TextWidth(DisplayText(row[k]), kTextFace));
+      widths[k] = std::max(widths[k], canvas.TextWidth(DisplayText(row[k]), kPlotTextFace));
     }
   }
   double total = gap * static_cast<double>(columns - 1);
@@ -101,7 +97,7 @@ void PaintTable(Canvas& canvas, const std::vector<Condition>& conditions, const 
     for (size_t k = 0; k < table[r].size(); ++k) {
       const bool across = failed && k + 1 == table[r].size();
       const double room = across ? box.right() - x : widths[k];
-      canvas.Text(x, y + m.ascent, Elided(canvas, DisplayText(table[r][k]), room), kTextFace,
+      canvas.Text(x, y + m.ascent, Elided(canvas, DisplayText(table[r][k]), room), kPlotTextFace,
                   r == 0   ? Rgb{80, 80, 80}
                   : across ? Rgb{200, 0, 0}
                            : kBlack);
@@ -114,7 +110,7 @@ void PaintTable(Canvas& canvas, const std::vector<Condition>& conditions, const 
 // The grid, the ticks and their numbers, the frame and the axes' titles.
 void PaintComparisonAxes(Canvas& canvas, const ComparisonLayout& layout, double pixelScale) {
   const Box& plot = layout.plot;
-  const TextMeasures m = canvas.Measures(kTextFace);
+  const TextMeasures m = canvas.Measures(kPlotTextFace);
   std::vector<AxisTick> xTicks, qTicks;
   double px = 0, py = 0;
   for (double v : layout.xTicks.values) {
@@ -126,7 +122,7 @@ void PaintComparisonAxes(Canvas& canvas, const ComparisonLayout& layout, double 
     qTicks.push_back({py, TickLabel(v, layout.qTicks.decimals)});
   }
   PaintAxes(canvas, plot, xTicks, qTicks, "X (m, AP'DEN)", "Q (t/m)",
-            {kTextFace, kBlack, {225, 225, 225}, 3}, pixelScale);
+            {kPlotTextFace, kBlack, {225, 225, 225}, 3}, pixelScale);
   const double corners[5][2] = {{plot.left, plot.top},
                                 {plot.right(), plot.top},
                                 {plot.right(), plot.bottom()},
@@ -144,7 +140,8 @@ void PaintComparisonAxes(Canvas& canvas, const ComparisonLayout& layout, double 
   if (layout.scale.xLow <= 0 && 0 <= layout.scale.xHigh) {
     ComparisonPoint(layout, 0, 0, px, py);
     PaintPolyline(canvas, {px, px}, {plot.top, plot.bottom()}, kBlack, pixelScale, {4, 2}, plot);
-    canvas.Text(px + 3 * pixelScale, plot.top + m.ascent + 2 * pixelScale, "AP", kTextFace, kBlack);
+    canvas.Text(px + 3 * pixelScale, plot.top + m.ascent + 2 * pixelScale, "AP", kPlotTextFace,
+                kBlack);
   }
 }
 
@@ -186,10 +183,10 @@ ComparisonLayout LayOutComparison(Canvas& canvas, const std::vector<Condition>& 
                                   const Box& page, double pixelScale, bool withTable) {
   ComparisonLayout layout;
   layout.scale = ScaleFor(conditions);
-  const double margin = kMargin * pixelScale;
+  const double margin = kPlotMargin * pixelScale;
   const Box inner{page.left + margin, page.top + margin, page.width - 2 * margin,
                   page.height - 2 * margin};
-  const TextMeasures title = canvas.Measures(kTitleFace);
+  const TextMeasures title = canvas.Measures(kPlotTitleFace);
   layout.titleX = inner.left;
   layout.titleBaseline = inner.top + title.ascent;
   double top = inner.top + title.lineSpacing + 4 * pixelScale;
@@ -197,7 +194,7 @@ ComparisonLayout LayOutComparison(Canvas& canvas, const std::vector<Condition>& 
   layout.legend.height = Legend(canvas, false, conditions, layout.legend, pixelScale);
   top = layout.legend.bottom() + 8 * pixelScale;
   double bottom = inner.bottom();
-  const TextMeasures text = canvas.Measures(kTextFace);
+  const TextMeasures text = canvas.Measures(kPlotTextFace);
   if (withTable) {
     const double tableHeight = text.lineSpacing * static_cast<double>(conditions.size() + 1);
     layout.table = {inner.left, bottom - tableHeight, inner.width, tableHeight};
@@ -205,16 +202,17 @@ ComparisonLayout LayOutComparison(Canvas& canvas, const std::vector<Condition>& 
   }
   layout.xTicks = NiceTicks(layout.scale.xLow, layout.scale.xHigh, 10);
   layout.qTicks = NiceTicks(layout.scale.qLow, layout.scale.qHigh, 6);
-  double labelWidth = canvas.TextWidth("Q (t/m)", kTextFace);
+  double labelWidth = canvas.TextWidth("Q (t/m)", kPlotTextFace);
   for (double v : layout.qTicks.values) {
     labelWidth =
-        std::max(labelWidth, canvas.TextWidth(TickLabel(v, layout.qTicks.decimals), kTextFace));
+        std::max(labelWidth, canvas.TextWidth(TickLabel(v, layout.qTicks.decimals), kPlotTextFace));
   }
   // Room for the unit above the axis, the labels beside it, and two lines
   // below: the tick labels and the axis title.
-  layout.plot = {inner.left + labelWidth + 8 * pixelScale, top + text.lineSpacing,
-                 inner.width - labelWidth - 8 * pixelScale - canvas.TextWidth("0000", kTextFace),
-                 bottom - top - text.lineSpacing * 3.5};
+  layout.plot = {
+      inner.left + labelWidth + 8 * pixelScale, top + text.lineSpacing,
+      inner.width - labelWidth - 8 * pixelScale - canvas.TextWidth("0000", kPlotTextFace),
+      bottom - top - text.lineSpacing * 3.5};
   return layout;
 }
 
@@ -229,7 +227,8 @@ void PaintComparison(Canvas& canvas, const std::vector<Condition>& conditions, c
                      double pixelScale, bool withTable) {
   canvas.Fill(page, {255, 255, 255});
   const ComparisonLayout layout = LayOutComparison(canvas, conditions, page, pixelScale, withTable);
-  canvas.Text(layout.titleX, layout.titleBaseline, ComparisonTitle(conditions), kTitleFace, kBlack);
+  canvas.Text(layout.titleX, layout.titleBaseline, ComparisonTitle(conditions), kPlotTitleFace,
+              kBlack);
   Legend(canvas, true, conditions, layout.legend, pixelScale);
   PaintComparisonAxes(canvas, layout, pixelScale);
   // The curves, cut to the plot.

@@ -10,10 +10,6 @@ namespace tarvelonda {
 
 namespace {
 
-constexpr double kMargin = 16;        // screen pixels
-constexpr double kLegendSample = 36;  // screen pixels of line in a legend entry
-const TextFace kTitleFace{"", 11, true};
-const TextFace kTextFace{"", 8.5, false};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kGrid{225, 225, 225};
 constexpr Rgb kWeight{90, 90, 90};
@@ -112,12 +108,12 @@ std::vector<Pen> LegendOf(const StrengthPicture& picture, Quantity q) {
 
 void PaintLegend(Canvas& canvas, const std::vector<Pen>& pens, double right, double baseline,
                  double pixelScale) {
-  const TextMeasures m = canvas.Measures(kTextFace);
+  const TextMeasures m = canvas.Measures(kPlotTextFace);
   const double sample = kLegendSample * pixelScale;
   double x = right;
   for (auto pen = pens.rbegin(); pen != pens.rend(); ++pen) {
-    x -= canvas.TextWidth(pen->label, kTextFace);
-    canvas.Text(x, baseline, pen->label, kTextFace, kBlack);
+    x -= canvas.TextWidth(pen->label, kPlotTextFace);
+    canvas.Text(x, baseline, pen->label, kPlotTextFace, kBlack);
     x -= sample + 6 * pixelScale;
     const double middle = baseline - m.ascent / 2 + m.descent / 2;
     PaintPolyline(canvas, {x, x + sample}, {middle, middle}, pen->colour, pen->width * pixelScale,
@@ -153,7 +149,7 @@ void PaintCurve(Canvas& canvas, const StrengthLayout& layout, const StrengthPane
 void PaintPanelAxes(Canvas& canvas, const StrengthLayout& layout, const StrengthPanel& panel,
                     bool last, double pixelScale) {
   const Box& plot = panel.plot;
-  const TextMeasures m = canvas.Measures(kTextFace);
+  const TextMeasures m = canvas.Measures(kPlotTextFace);
   double px = 0, py = 0;
   for (double v : layout.xTicks.values) {
     PanelPoint(layout, panel, v, 0, px, py);
@@ -161,16 +157,16 @@ void PaintPanelAxes(Canvas& canvas, const StrengthLayout& layout, const Strength
     canvas.Line(px, plot.bottom(), px, plot.bottom() + 4 * pixelScale, kBlack, pixelScale);
     if (!last) continue;
     const std::string label = TickLabel(v, layout.xTicks.decimals);
-    canvas.Text(px - canvas.TextWidth(label, kTextFace) / 2,
-                plot.bottom() + 5 * pixelScale + m.ascent, label, kTextFace, kBlack);
+    canvas.Text(px - canvas.TextWidth(label, kPlotTextFace) / 2,
+                plot.bottom() + 5 * pixelScale + m.ascent, label, kPlotTextFace, kBlack);
   }
   for (double v : panel.ticks.values) {
     PanelPoint(layout, panel, layout.xLow, v, px, py);
     canvas.Line(plot.left, py, plot.right(), py, kGrid, pixelScale);
     canvas.Line(plot.left - 4 * pixelScale, py, plot.left, py, kBlack, pixelScale);
     const std::string label = TickLabel(v, panel.ticks.decimals);
-    canvas.Text(plot.left - 6 * pixelScale - canvas.TextWidth(label, kTextFace),
-                py + m.ascent / 2 - m.descent / 2, label, kTextFace, kBlack);
+    canvas.Text(plot.left - 6 * pixelScale - canvas.TextWidth(label, kPlotTextFace),
+                py + m.ascent / 2 - m.descent / 2, label, kPlotTextFace, kBlack);
   }
   if (panel.low < 0) {
     PanelPoint(layout, panel, layout.xLow, 0, px, py);
@@ -187,8 +183,8 @@ void PaintPanelAxes(Canvas& canvas, const StrengthLayout& layout, const Strength
   }
   if (last) {
     const std::string title = "X (m, AP'DEN)";
-    canvas.Text(plot.left + plot.width / 2 - canvas.TextWidth(title, kTextFace) / 2,
-                plot.bottom() + 6 * pixelScale + m.lineSpacing + m.ascent, title, kTextFace,
+    canvas.Text(plot.left + plot.width / 2 - canvas.TextWidth(title, kPlotTextFace) / 2,
+                plot.bottom() + 6 * pixelScale + m.lineSpacing + m.ascent, title, kPlotTextFace,
                 kBlack);
   }
 }
@@ -197,7 +193,7 @@ void PaintPanelAxes(Canvas& canvas, const StrengthLayout& layout, const Strength
 void PaintPerpendiculars(Canvas& canvas, const StrengthPicture& picture,
                          const StrengthLayout& layout, const StrengthPanel& panel, bool named,
                          double pixelScale) {
-  const TextMeasures m = canvas.Measures(kTextFace);
+  const TextMeasures m = canvas.Measures(kPlotTextFace);
   const std::pair<double, const char*> ends[] = {{0.0, "AP"}, {picture.length, "FP"}};
   for (const auto& [x, name] : ends) {
     if (x < layout.xLow || x > layout.xHigh) continue;
@@ -206,10 +202,10 @@ void PaintPerpendiculars(Canvas& canvas, const StrengthPicture& picture,
     PaintPolyline(canvas, {px, px}, {panel.plot.top, panel.plot.bottom()}, kBlack, pixelScale,
                   {4, 2}, panel.plot);
     if (!named) continue;
-    const double width = canvas.TextWidth(name, kTextFace);
+    const double width = canvas.TextWidth(name, kPlotTextFace);
     // Inside the plot, beside the line: AP to its right, FP to its left.
     const double left = x == 0 ? px + 3 * pixelScale : px - 3 * pixelScale - width;
-    canvas.Text(left, panel.plot.top + m.ascent + 2 * pixelScale, name, kTextFace, kBlack);
+    canvas.Text(left, panel.plot.top + m.ascent + 2 * pixelScale, name, kPlotTextFace, kBlack);
   }
 }
 
@@ -246,11 +242,11 @@ void PaintMarks(Canvas& canvas, const StrengthPicture& picture, const StrengthLa
 void PaintPanel(Canvas& canvas, const StrengthPicture& picture, const StrengthLayout& layout,
                 size_t index, Quantity q, double pixelScale) {
   const StrengthPanel& panel = layout.panels[index];
-  const TextMeasures m = canvas.Measures(kTextFace);
+  const TextMeasures m = canvas.Measures(kPlotTextFace);
   PaintPanelAxes(canvas, layout, panel, index + 1 == layout.panels.size(), pixelScale);
   PaintPerpendiculars(canvas, picture, layout, panel, index == 0, pixelScale);
   const double baseline = panel.plot.top - m.descent - 4 * pixelScale;
-  canvas.Text(panel.plot.left, baseline, panel.title, kTextFace, kBlack);
+  canvas.Text(panel.plot.left, baseline, panel.title, kPlotTextFace, kBlack);
   PaintLegend(canvas, LegendOf(picture, q), panel.plot.right(), baseline, pixelScale);
   const std::vector<double>& xs = picture.x;
   if (q == Quantity::kLoads) {
@@ -281,10 +277,10 @@ void PaintPanel(Canvas& canvas, const StrengthPicture& picture, const StrengthLa
 // line sample, and so do the lines it breaks into.
 double HeaderLines(Canvas& canvas, const StrengthPicture& picture, const Box& inner,
                    double pixelScale, std::vector<StrengthTextLine>& lines) {
-  const TextMeasures title = canvas.Measures(kTitleFace);
-  const TextMeasures text = canvas.Measures(kTextFace);
+  const TextMeasures title = canvas.Measures(kPlotTitleFace);
+  const TextMeasures text = canvas.Measures(kPlotTextFace);
   double top = inner.top;
-  for (const std::string& line : WrapText(canvas, picture.title, kTitleFace, inner.width)) {
+  for (const std::string& line : WrapText(canvas, picture.title, kPlotTitleFace, inner.width)) {
     lines.push_back({line, inner.left, top + title.ascent, true, -1});
     top += title.lineSpacing;
   }
@@ -294,7 +290,7 @@ double HeaderLines(Canvas& canvas, const StrengthPicture& picture, const Box& in
     const double indent = sample ? (kLegendSample + 6) * pixelScale : 0;
     bool first = true;
     for (const std::string& line :
-         WrapText(canvas, picture.notes[i], kTextFace, inner.width - indent)) {
+         WrapText(canvas, picture.notes[i], kPlotTextFace, inner.width - indent)) {
       lines.push_back({line, inner.left + indent, top + text.ascent, false,
                        sample && first ? static_cast<int>(i) : -1});
       top += text.lineSpacing;
@@ -309,13 +305,14 @@ double HeaderLines(Canvas& canvas, const StrengthPicture& picture, const Box& in
 StrengthLayout LayOutStrength(Canvas& canvas, const StrengthPicture& picture, const Box& page,
                               double pixelScale) {
   StrengthLayout layout;
-  const double margin = kMargin * pixelScale;
+  const double margin = kPlotMargin * pixelScale;
   const Box inner{page.left + margin, page.top + margin, page.width - 2 * margin,
                   page.height - 2 * margin};
-  const TextMeasures text = canvas.Measures(kTextFace);
+  const TextMeasures text = canvas.Measures(kPlotTextFace);
   double top = HeaderLines(canvas, picture, inner, pixelScale, layout.header);
   // The footer from the bottom up.
-  const std::vector<std::string> footer = WrapText(canvas, picture.footer, kTextFace, inner.width);
+  const std::vector<std::string> footer =
+      WrapText(canvas, picture.footer, kPlotTextFace, inner.width);
   double baseline =
       inner.bottom() - text.descent - text.lineSpacing * static_cast<double>(footer.size() - 1);
   const double footerTop = baseline - text.ascent;
@@ -335,7 +332,7 @@ StrengthLayout LayOutStrength(Canvas& canvas, const StrengthPicture& picture, co
     SetRange(picture, q, panel);
     for (double v : panel.ticks.values) {
       labelWidth =
-          std::max(labelWidth, canvas.TextWidth(TickLabel(v, panel.ticks.decimals), kTextFace));
+          std::max(labelWidth, canvas.TextWidth(TickLabel(v, panel.ticks.decimals), kPlotTextFace));
     }
     layout.panels.push_back(panel);
   }
@@ -349,7 +346,7 @@ StrengthLayout LayOutStrength(Canvas& canvas, const StrengthPicture& picture, co
   const double room = bottom - top - static_cast<double>(quantities.size()) * above -
                       gap * static_cast<double>(quantities.size() - 1);
   const double left = inner.left + labelWidth + 10 * pixelScale;
-  const double width = inner.right() - canvas.TextWidth("00", kTextFace) - left;
+  const double width = inner.right() - canvas.TextWidth("00", kPlotTextFace) - left;
   for (size_t i = 0; i < quantities.size(); ++i) {
     // The loads are a guide to the curves below them: a smaller panel.
     const double share = quantities[i] == Quantity::kLoads ? 0.26 : picture.loads ? 0.37 : 0.5;
@@ -371,7 +368,7 @@ void PaintStrength(Canvas& canvas, const StrengthPicture& picture, const Box& pa
                    double pixelScale) {
   canvas.Fill(page, {255, 255, 255});
   const StrengthLayout layout = LayOutStrength(canvas, picture, page, pixelScale);
-  const TextMeasures m = canvas.Measures(kTextFace);
+  const TextMeasures m = canvas.Measures(kPlotTextFace);
   for (const StrengthTextLine& line : layout.header) {
     if (line.sample >= 0) {
       // The compared conditions' notes are their legend.
@@ -382,14 +379,15 @@ void PaintStrength(Canvas& canvas, const StrengthPicture& picture, const Box& pa
       PaintPolyline(canvas, {x, x + sample}, {middle, middle}, pen.colour, pen.width * pixelScale,
                     pen.dashes, {x - 1, middle - 10 * pixelScale, sample + 2, 20 * pixelScale});
     }
-    canvas.Text(line.x, line.baseline, line.text, line.title ? kTitleFace : kTextFace, kBlack);
+    canvas.Text(line.x, line.baseline, line.text, line.title ? kPlotTitleFace : kPlotTextFace,
+                kBlack);
   }
   const std::vector<Quantity> quantities = Quantities(picture);
   for (size_t i = 0; i < quantities.size() && i < layout.panels.size(); ++i) {
     PaintPanel(canvas, picture, layout, i, quantities[i], pixelScale);
   }
   for (const StrengthTextLine& line : layout.footer) {
-    canvas.Text(line.x, line.baseline, line.text, kTextFace, {80, 80, 80});
+    canvas.Text(line.x, line.baseline, line.text, kPlotTextFace, {80, 80, 80});
   }
 }
 
