@@ -136,6 +136,16 @@ PaintedWindow::~PaintedWindow() {
   if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
+void PaintedWindow::RunUntilClosed() {
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  UpdateWindow(hwnd_);
+  MSG msg;
+  while (IsWindow(hwnd_) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
 void PaintedWindow::Create(const std::wstring& caption, int left, int top, int width, int height) {
   static const bool registered = [] {
     WNDCLASSEXW wc{};
@@ -267,15 +277,6 @@ class ComparisonWindow : public PaintedWindow {
     Create(L"TARVELONDA - YUKLEME KOSULLARI KARSILASTIRMASI", CW_USEDEFAULT, CW_USEDEFAULT,
            static_cast<int>(1200 * scale), static_cast<int>(760 * scale));
   }
-  void Run() {
-    ShowWindow(hwnd_, SW_SHOWNORMAL);
-    UpdateWindow(hwnd_);
-    MSG msg;
-    while (IsWindow(hwnd_) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
 
  protected:
   const wchar_t* CopyLabel() const override { return L"RESMI VE TABLOYU KOPYALA\tCtrl+C"; }
@@ -319,15 +320,6 @@ class StrengthWindow : public PaintedWindow {
     Create(Wide(view_.Caption()), CW_USEDEFAULT, CW_USEDEFAULT, static_cast<int>(1200 * scale),
            static_cast<int>(860 * scale));
   }
-  void Run() {
-    ShowWindow(hwnd_, SW_SHOWNORMAL);
-    UpdateWindow(hwnd_);
-    MSG msg;
-    while (IsWindow(hwnd_) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
 
  protected:
   void Paint(Gdiplus::Graphics& g, int width, int height) override {
@@ -354,13 +346,13 @@ void ShowStrengthWindow(const ShipData& ship, const std::vector<StrengthConditio
                         const std::vector<std::string>& warnings) {
   StartGdiplus();
   StrengthWindow window(ship, conditions, warnings);
-  window.Run();
+  window.RunUntilClosed();
 }
 
 void ShowComparison(const std::vector<Condition>& conditions, const CsvDialect& dialect) {
   StartGdiplus();
   ComparisonWindow window(conditions, dialect);
-  window.Run();
+  window.RunUntilClosed();
 }
 
 std::filesystem::path ChooseTaskFile() {

@@ -45,6 +45,8 @@ class PaintedWindow {
   virtual ~PaintedWindow();
   HWND hwnd() const { return hwnd_; }
   void Changed() { InvalidateRect(hwnd_, nullptr, FALSE); }
+  // Shows the window and runs its messages until it is closed.
+  void RunUntilClosed();
 
  protected:
   // Called from the constructor of the window that derives from this one.
