@@ -60,7 +60,9 @@ start_window_manager() {
 # Waits for a visible window whose title matches the pattern; prints its id.
 wait_window() {
   local id
-  for _ in $(seq 200); do
+  # At most 30 s: the first program on a loaded machine may wait long for
+  # the font cache.
+  for _ in $(seq 600); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
     if [[ -n $id ]]; then
       echo "$id"
