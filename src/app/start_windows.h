@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "draw/comparison.h"
 #include "run/batch.h"
 #include "run/strength_run.h"
-#include "screens/comparison.h"
 
 namespace tarvelonda {
 

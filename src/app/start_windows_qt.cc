@@ -10,12 +10,12 @@
 
 #include "app/start_windows.h"
 #include "base/error.h"
+#include "draw/picture_formats.h"
 #include "qt/qt_editor.h"
 #include "qt/qt_screens.h"
 #include "qt/qt_strength.h"
 #include "run/batch.h"
 #include "run/run.h"
-#include "screens/picture_formats.h"
 #include "screens/picture_screens.h"
 
 namespace tarvelonda {

@@ -1,8 +1,8 @@
 #include "editor/form_marks.h"
 
 #include "base/path_text.h"
-#include "screens/display_text.h"
-#include "screens/readout.h"
+#include "draw/display_text.h"
+#include "draw/readout.h"
 
 namespace tarvelonda {
 

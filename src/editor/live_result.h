@@ -13,7 +13,7 @@
 
 #include "base/finding.h"
 #include "calc/distribution.h"
-#include "screens/drawing.h"
+#include "draw/drawing.h"
 #include "task/task_data.h"
 
 namespace tarvelonda {

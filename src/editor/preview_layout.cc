@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "screens/display_text.h"
-#include "screens/readout.h"
+#include "draw/display_text.h"
+#include "draw/readout.h"
 #include "screens/window_screens.h"
 
 namespace tarvelonda {

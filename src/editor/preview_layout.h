@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "draw/canvas.h"
 #include "editor/live_result.h"
-#include "screens/canvas.h"
 
 namespace tarvelonda {
 

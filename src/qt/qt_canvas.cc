@@ -14,10 +14,10 @@
 #include "base/format.h"
 #include "base/output_file.h"
 #include "base/path_text.h"
-#include "screens/canvas.h"
-#include "screens/comparison.h"
-#include "screens/display_text.h"
-#include "screens/picture_formats.h"
+#include "draw/canvas.h"
+#include "draw/comparison.h"
+#include "draw/display_text.h"
+#include "draw/picture_formats.h"
 
 namespace tarvelonda {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "screens/canvas.h"
-#include "screens/drawing.h"
-#include "screens/readout.h"
+#include "draw/canvas.h"
+#include "draw/drawing.h"
+#include "draw/readout.h"
 
 class QPainter;
 class QPrinter;

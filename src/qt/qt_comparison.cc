@@ -13,8 +13,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "draw/canvas.h"
 #include "qt/qt_screens.h"
-#include "screens/canvas.h"
 
 namespace tarvelonda {
 

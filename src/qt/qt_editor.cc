@@ -32,13 +32,13 @@
 #include "base/format.h"
 #include "base/path_text.h"
 #include "check/findings.h"
+#include "draw/canvas.h"
+#include "draw/display_text.h"
 #include "editor/edited_task.h"
 #include "qt/qt_editor_preview.h"
 #include "qt/qt_screens.h"
 #include "run/batch.h"
 #include "run/run.h"
-#include "screens/canvas.h"
-#include "screens/display_text.h"
 #include "task/task_file.h"
 
 namespace tarvelonda {

@@ -11,9 +11,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "draw/canvas.h"
 #include "editor/live_result.h"
 #include "editor/preview_layout.h"
-#include "screens/canvas.h"
 
 namespace tarvelonda {
 

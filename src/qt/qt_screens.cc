@@ -31,7 +31,7 @@
 #include <cmath>
 
 #include "base/error.h"
-#include "screens/picture_formats.h"
+#include "draw/picture_formats.h"
 #include "screens/window_screens.h"
 
 namespace tarvelonda {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "draw/comparison.h"
 #include "qt/qt_canvas.h"
-#include "screens/comparison.h"
 #include "screens/window_screens.h"
 
 class QAction;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/path_text.h"
+#include "draw/picture_formats.h"
 #include "run/batch.h"
-#include "screens/picture_formats.h"
 #include "task/task_paths.h"
 
 #ifndef TARVELONDA_VERSION

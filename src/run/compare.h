@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/spreadsheet.h"
-#include "screens/comparison.h"
+#include "draw/comparison.h"
 
 namespace tarvelonda {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "screens/display_text.h"
+#include "draw/display_text.h"
 
 namespace tarvelonda {
 

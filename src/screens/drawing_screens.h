@@ -3,7 +3,7 @@
 // batch's pictures.
 #pragma once
 
-#include "screens/drawing.h"
+#include "draw/drawing.h"
 #include "screens/screens.h"
 
 namespace tarvelonda {

@@ -8,12 +8,6 @@ namespace {
 constexpr Window kWin = Window::Form1_Tarvelonda;
 }
 
-std::string StepTitle(int index, const LoadItem& load) {
-  return "AGIRLIK NO:" + FormatWhole(index, 2) + " - ( " + FormatFixed(load.start, 4, 3) + "," +
-         FormatFixed(load.end, 4, 3) + ")m - " + FormatFixed(load.weight, 4, 1) + " ton - " +
-         load.description;
-}
-
 namespace {
 
 void DrawBlock(Screens& screens, const LoadItem& load, int colour) {

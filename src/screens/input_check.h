@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/finding.h"
+#include "draw/readout.h"
 #include "screens/screens.h"
 #include "task/task_data.h"
 
@@ -16,8 +17,5 @@ enum class CheckOutcome { kContinue, kStop };
 // `findings` concern in red, and asks whether the input is wrong.
 CheckOutcome ShowInputCheck(Screens& screens, const TaskData& task,
                             const std::vector<Finding>& findings = {});
-
-// Title of the prompt shown for load `index` (1-based) when stepping.
-std::string StepTitle(int index, const LoadItem& load);
 
 }  // namespace tarvelonda

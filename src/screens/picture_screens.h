@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "base/output_file.h"
-#include "screens/canvas.h"
-#include "screens/drawing.h"
+#include "draw/canvas.h"
+#include "draw/drawing.h"
+#include "draw/readout.h"
 #include "screens/drawing_screens.h"
-#include "screens/readout.h"
 
 namespace tarvelonda {
 

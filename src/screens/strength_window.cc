@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "base/path_text.h"
-#include "screens/picture_formats.h"
+#include "draw/picture_formats.h"
 
 namespace tarvelonda {
 

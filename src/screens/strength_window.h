@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/strength_picture.h"
+#include "draw/strength_picture.h"
 #include "screens/window_screens.h"
 
 namespace tarvelonda {

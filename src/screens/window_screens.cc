@@ -6,8 +6,8 @@
 #include "base/error.h"
 #include "base/output_file.h"
 #include "base/path_text.h"
-#include "screens/display_text.h"
-#include "screens/picture_formats.h"
+#include "draw/display_text.h"
+#include "draw/picture_formats.h"
 #include "task/output_guard.h"
 
 namespace tarvelonda {

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "screens/canvas.h"
-#include "screens/comparison.h"
-#include "screens/drawing.h"
+#include "draw/canvas.h"
+#include "draw/comparison.h"
+#include "draw/drawing.h"
+#include "draw/readout.h"
 #include "screens/drawing_screens.h"
-#include "screens/readout.h"
 
 namespace tarvelonda {
 

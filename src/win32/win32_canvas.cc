@@ -6,7 +6,7 @@
 #include "base/error.h"
 #include "base/output_file.h"
 #include "base/path_text.h"
-#include "screens/picture_formats.h"
+#include "draw/picture_formats.h"
 
 namespace tarvelonda {
 

@@ -21,8 +21,8 @@ using std::min;
 #include <string>
 #include <vector>
 
-#include "screens/canvas.h"
-#include "screens/comparison.h"
+#include "draw/canvas.h"
+#include "draw/comparison.h"
 
 namespace tarvelonda {
 

@@ -7,8 +7,8 @@
 
 #include "base/error.h"
 #include "base/path_text.h"
-#include "screens/display_text.h"
-#include "screens/picture_formats.h"
+#include "draw/display_text.h"
+#include "draw/picture_formats.h"
 
 #ifndef TARVELONDA_VERSION
 #define TARVELONDA_VERSION "0"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/comparison.h"
+#include "draw/comparison.h"
 #include "screens/strength_window.h"
 #include "screens/window_screens.h"
 

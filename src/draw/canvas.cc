@@ -1,11 +1,11 @@
-#include "screens/canvas.h"
+#include "draw/canvas.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "screens/comparison.h"
-#include "screens/display_text.h"
+#include "draw/comparison.h"
+#include "draw/display_text.h"
 
 namespace tarvelonda {
 

@@ -1,4 +1,4 @@
-#include "screens/drawing.h"
+#include "draw/drawing.h"
 
 namespace tarvelonda {
 

@@ -1,4 +1,4 @@
-#include "screens/comparison.h"
+#include "draw/comparison.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "base/figures.h"
 #include "base/format.h"
 #include "base/path_text.h"
-#include "screens/display_text.h"
+#include "draw/display_text.h"
 
 namespace tarvelonda {
 

@@ -1,11 +1,11 @@
-#include "screens/comparison.h"
+#include "draw/comparison.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
-#include "screens/canvas.h"
+#include "draw/canvas.h"
 
 namespace tarvelonda {
 namespace {

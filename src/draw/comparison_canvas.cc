@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "base/path_text.h"
-#include "screens/canvas.h"
-#include "screens/display_text.h"
+#include "draw/canvas.h"
+#include "draw/display_text.h"
 
 namespace tarvelonda {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "screens/strength_picture.h"
+#include "draw/strength_picture.h"
 
 namespace tarvelonda {
 

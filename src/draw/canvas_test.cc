@@ -1,4 +1,4 @@
-#include "screens/canvas.h"
+#include "draw/canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "screens/comparison.h"
-#include "screens/drawing.h"
-#include "screens/readout.h"
+#include "draw/comparison.h"
+#include "draw/drawing.h"
+#include "draw/readout.h"
 
 namespace tarvelonda {
 

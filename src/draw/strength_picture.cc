@@ -1,14 +1,14 @@
 // What the strength picture shows, from the ship and the conditions
 // calculated: the curves sampled where they bend, the allowables'
 // envelopes, and the texts around them.
-#include "screens/strength_picture.h"
+#include "draw/strength_picture.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/format.h"
 #include "base/path_text.h"
-#include "screens/display_text.h"
+#include "draw/display_text.h"
 
 namespace tarvelonda {
 

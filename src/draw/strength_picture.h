@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/canvas.h"
+#include "draw/canvas.h"
 #include "strength/ship_file.h"
 #include "strength/strength.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "screens/canvas.h"
-#include "screens/strength_picture.h"
+#include "draw/canvas.h"
+#include "draw/strength_picture.h"
 
 namespace tarvelonda {
 

@@ -1,4 +1,4 @@
-#include "screens/display_text.h"
+#include "draw/display_text.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "screens/readout.h"
+#include "draw/readout.h"
 
 #include <gtest/gtest.h>
 

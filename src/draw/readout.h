@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/finding.h"
-#include "screens/drawing.h"
+#include "draw/drawing.h"
 #include "task/task_data.h"
 
 namespace tarvelonda {
@@ -70,5 +70,8 @@ PictureText InputCheckPictureText(const TaskData& task, const std::string& taskP
 PictureText GraphPictureText(const std::vector<double>& x, const std::vector<double>& y,
                              const std::string& caption, const std::string& title,
                              const std::string& taskPath);
+
+// Title of the prompt shown for load `index` (1-based) when stepping.
+std::string StepTitle(int index, const LoadItem& load);
 
 }  // namespace tarvelonda

@@ -1,4 +1,4 @@
-#include "screens/strength_picture.h"
+#include "draw/strength_picture.h"
 
 #include <gtest/gtest.h>
 

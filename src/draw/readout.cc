@@ -1,12 +1,17 @@
-#include "screens/readout.h"
+#include "draw/readout.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/format.h"
-#include "screens/input_check.h"
 
 namespace tarvelonda {
+
+std::string StepTitle(int index, const LoadItem& load) {
+  return "AGIRLIK NO:" + FormatWhole(index, 2) + " - ( " + FormatFixed(load.start, 4, 3) + "," +
+         FormatFixed(load.end, 4, 3) + ")m - " + FormatFixed(load.weight, 4, 1) + " ton - " +
+         load.description;
+}
 
 bool PointerToUser(const UserScale& scale, double px, double py, double width, double height,
                    double& x, double& y) {
