@@ -52,6 +52,37 @@ EditorBox ChangedOnDiskBox(const std::filesystem::path& path);
 // Closing with changes that would be lost.
 EditorBox CloseBox();
 
+// The editor's commands, menu by menu, and what the menus call them (the
+// keys that give them are each shell's).
+enum class EditorCommand {
+  kSave,
+  kSaveAs,
+  kSaveAndRun,
+  kSaveAndWrite,
+  kClose,
+  kUndo,
+  kRedo,
+  kCopyRows,
+  kPasteRows,
+  kInsertRow,
+  kDeleteRows,
+  kDuplicateRows,
+  kMoveUp,
+  kMoveDown,
+  kSortRows,
+};
+inline constexpr EditorCommand kLastCommand = EditorCommand::kSortRows;
+std::string CommandLabel(EditorCommand command);
+inline constexpr const char* kFileMenu = "&DOSYA";
+inline constexpr const char* kEditMenu = "D&UZEN";
+
+// The labels of the fields above the load table.
+inline constexpr const char* kTitleLabel = "GEMI ADI / HESAP BASLIGI:";
+inline constexpr const char* kRangeLabel = "HESAP ARALIGI:";
+inline constexpr const char* kStartLabel = "BASLANGIC (m):";
+inline constexpr const char* kEndLabel = "BITIS (m):";
+inline constexpr const char* kStationsLabel = "KESIT SAYISI:";
+
 // The save-as dialog's title, the name it offers for a task without one,
 // and what its filter calls task files.
 inline constexpr const char* kSaveAsTitle = "GOREVI FARKLI KAYDET";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace tarvelonda {
 namespace {
 
@@ -57,6 +59,17 @@ TEST(EditorTexts, MessagesNameTheFileAndShowItsBytes) {
   EXPECT_EQ(SaveFailedBox("HATA \xDD").title, "KAYDEDILMEDI");
   EXPECT_EQ(SaveFailedBox("HATA \xDD").text.find('\xDD'), std::string::npos);
   EXPECT_NE(TitleRefusedBox("VIRGUL").text.find("YAZILAMAZ: VIRGUL."), std::string::npos);
+}
+
+// Each command its own label in the menus: a command added without one
+// would be an empty, unnamed item.
+TEST(EditorTexts, EveryCommandHasItsOwnLabel) {
+  std::set<std::string> labels;
+  for (int c = 0; c <= static_cast<int>(kLastCommand); ++c) {
+    const std::string label = CommandLabel(static_cast<EditorCommand>(c));
+    EXPECT_FALSE(label.empty()) << c;
+    EXPECT_TRUE(labels.insert(label).second) << label;
+  }
 }
 
 }  // namespace

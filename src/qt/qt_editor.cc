@@ -110,15 +110,15 @@ void EditorWindow::BuildWidgets() {
   start_ = new QLineEdit;
   end_ = new QLineEdit;
   stations_ = new QLineEdit;
-  fields->addRow("GEMI ADI / HESAP BASLIGI:", title_);
+  fields->addRow(kTitleLabel, title_);
   auto* range = new QHBoxLayout;
-  range->addWidget(new QLabel("BASLANGIC (m):"));
+  range->addWidget(new QLabel(kStartLabel));
   range->addWidget(start_);
-  range->addWidget(new QLabel("BITIS (m):"));
+  range->addWidget(new QLabel(kEndLabel));
   range->addWidget(end_);
-  range->addWidget(new QLabel("KESIT SAYISI:"));
+  range->addWidget(new QLabel(kStationsLabel));
   range->addWidget(stations_);
-  fields->addRow("HESAP ARALIGI:", range);
+  fields->addRow(kRangeLabel, range);
   for (QLineEdit* f : {title_, start_, end_, stations_}) {
     connect(f, &QLineEdit::editingFinished, this, [this, f] { FieldEdited(f); });
   }
@@ -171,40 +171,43 @@ void EditorWindow::BuildWidgets() {
 }
 
 void EditorWindow::BuildActions() {
-  auto add = [this](QMenu* menu, const QString& text, QList<QKeySequence> keys, auto slot) {
-    auto* action = menu->addAction(text);
+  auto add = [this](QMenu* menu, EditorCommand command, QList<QKeySequence> keys, auto slot) {
+    auto* action = menu->addAction(QString::fromStdString(CommandLabel(command)));
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  QMenu* file = menuBar()->addMenu("&DOSYA");
-  add(file, "KAYDET", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { Save(); });
+  QMenu* file = menuBar()->addMenu(kFileMenu);
+  add(file, EditorCommand::kSave, {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { Save(); });
   // SaveAs has no standard key outside KDE and GNOME: bound here.
-  add(file, "FARKLI KAYDET...", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+  add(file, EditorCommand::kSaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
       [this] { SaveAs(); });
   file->addSeparator();
-  add(file, "KAYDET VE CALISTIR", {QKeySequence(Qt::Key_F5)}, [this] { Run(true); });
-  add(file, "KAYDET VE SORUSUZ SONUC YAZ", {QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+  add(file, EditorCommand::kSaveAndRun, {QKeySequence(Qt::Key_F5)}, [this] { Run(true); });
+  add(file, EditorCommand::kSaveAndWrite, {QKeySequence(Qt::SHIFT | Qt::Key_F5)},
       [this] { Run(false); });
   file->addSeparator();
-  add(file, "KAPAT", {QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); });
-  QMenu* edit = menuBar()->addMenu("D&UZEN");
-  add(edit, "GERI AL", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
-  add(edit, "YINELE",
+  add(file, EditorCommand::kClose, {QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); });
+  QMenu* edit = menuBar()->addMenu(kEditMenu);
+  add(edit, EditorCommand::kUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
+  add(edit, EditorCommand::kRedo,
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
       [this] { Redo(); });
   edit->addSeparator();
-  add(edit, "SATIRLARI KOPYALA", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { CopyRows(); });
-  add(edit, "SATIRLARI YAPISTIR", {QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { PasteRows(); });
+  add(edit, EditorCommand::kCopyRows, {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { CopyRows(); });
+  add(edit, EditorCommand::kPasteRows, {QKeySequence(Qt::CTRL | Qt::Key_V)},
+      [this] { PasteRows(); });
   edit->addSeparator();
-  add(edit, "SATIR EKLE", {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_I)},
-      [this] { InsertRow(); });
-  add(edit, "SATIRLARI SIL", {QKeySequence(Qt::Key_Delete)}, [this] { DeleteRows(); });
-  add(edit, "SATIRLARI COGALT", {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { DuplicateRows(); });
-  add(edit, "YUKARI TASI", {QKeySequence(Qt::ALT | Qt::Key_Up)}, [this] { MoveRows(-1); });
-  add(edit, "ASAGI TASI", {QKeySequence(Qt::ALT | Qt::Key_Down)}, [this] { MoveRows(1); });
-  add(edit, "BASLANGICA GORE SIRALA", {QKeySequence(Qt::CTRL | Qt::Key_R)},
+  add(edit, EditorCommand::kInsertRow,
+      {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] { InsertRow(); });
+  add(edit, EditorCommand::kDeleteRows, {QKeySequence(Qt::Key_Delete)}, [this] { DeleteRows(); });
+  add(edit, EditorCommand::kDuplicateRows, {QKeySequence(Qt::CTRL | Qt::Key_D)},
+      [this] { DuplicateRows(); });
+  add(edit, EditorCommand::kMoveUp, {QKeySequence(Qt::ALT | Qt::Key_Up)}, [this] { MoveRows(-1); });
+  add(edit, EditorCommand::kMoveDown, {QKeySequence(Qt::ALT | Qt::Key_Down)},
+      [this] { MoveRows(1); });
+  add(edit, EditorCommand::kSortRows, {QKeySequence(Qt::CTRL | Qt::Key_R)},
       [this] { Apply("SIRALA", [](TaskForm& f) { SortLoadsByStart(f); }); });
 }
 
