@@ -3,9 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileSystemWatcher>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,7 +13,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -25,8 +21,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "base/error.h"
 #include "base/format.h"
@@ -35,10 +29,9 @@
 #include "draw/canvas.h"
 #include "draw/display_text.h"
 #include "editor/edited_task.h"
+#include "editor/editor_texts.h"
+#include "qt/qt_canvas.h"
 #include "qt/qt_editor_preview.h"
-#include "qt/qt_screens.h"
-#include "run/batch.h"
-#include "run/run.h"
 #include "task/task_file.h"
 
 namespace tarvelonda {
@@ -51,6 +44,8 @@ const QColor kErrorColour(255, 200, 200), kWarningColour(255, 235, 180);
 std::string Bytes(const QString& text) { return text.toStdString(); }
 
 QString Number(double v) { return QString::fromStdString(FormNumber(v)); }
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 // The figures, or why there are none, wrapped and shown whole: a splitter
 // gives its parts the height of one line of text, whatever their width.
@@ -79,6 +74,10 @@ class WrappedLabel : public QLabel {
 
 }  // namespace
 
+void TellBox(QWidget* parent, const EditorBox& box) {
+  QMessageBox::warning(parent, Utf8(box.title), Utf8(box.text));
+}
+
 EditorWindow::EditorWindow(const std::filesystem::path& path) {
   // Lines the reader splits otherwise than the form intends are marked on
   // their rows.
@@ -89,8 +88,7 @@ EditorWindow::EditorWindow(const std::filesystem::path& path) {
   onDisk_ = opened.onDisk;
   if (!onDisk_ && !path_.empty()) {
     // A new task, saved where the name says.
-    statusBar()->showMessage("YENI GOREV: " + QString::fromStdString(PathUtf8(path_)) +
-                             " KAYDEDILINCE OLUSTURULACAK");
+    statusBar()->showMessage(Utf8(NewTaskNote(path_)));
   }
   BuildWidgets();
   BuildActions();
@@ -112,15 +110,15 @@ void EditorWindow::BuildWidgets() {
   start_ = new QLineEdit;
   end_ = new QLineEdit;
   stations_ = new QLineEdit;
-  fields->addRow("GEMI ADI / HESAP BASLIGI:", title_);
+  fields->addRow(kTitleLabel, title_);
   auto* range = new QHBoxLayout;
-  range->addWidget(new QLabel("BASLANGIC (m):"));
+  range->addWidget(new QLabel(kStartLabel));
   range->addWidget(start_);
-  range->addWidget(new QLabel("BITIS (m):"));
+  range->addWidget(new QLabel(kEndLabel));
   range->addWidget(end_);
-  range->addWidget(new QLabel("KESIT SAYISI:"));
+  range->addWidget(new QLabel(kStationsLabel));
   range->addWidget(stations_);
-  fields->addRow("HESAP ARALIGI:", range);
+  fields->addRow(kRangeLabel, range);
   for (QLineEdit* f : {title_, start_, end_, stations_}) {
     connect(f, &QLineEdit::editingFinished, this, [this, f] { FieldEdited(f); });
   }
@@ -173,40 +171,43 @@ void EditorWindow::BuildWidgets() {
 }
 
 void EditorWindow::BuildActions() {
-  auto add = [this](QMenu* menu, const QString& text, QList<QKeySequence> keys, auto slot) {
-    auto* action = menu->addAction(text);
+  auto add = [this](QMenu* menu, EditorCommand command, QList<QKeySequence> keys, auto slot) {
+    auto* action = menu->addAction(QString::fromStdString(CommandLabel(command)));
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  QMenu* file = menuBar()->addMenu("&DOSYA");
-  add(file, "KAYDET", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { Save(); });
+  QMenu* file = menuBar()->addMenu(kFileMenu);
+  add(file, EditorCommand::kSave, {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { Save(); });
   // SaveAs has no standard key outside KDE and GNOME: bound here.
-  add(file, "FARKLI KAYDET...", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+  add(file, EditorCommand::kSaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
       [this] { SaveAs(); });
   file->addSeparator();
-  add(file, "KAYDET VE CALISTIR", {QKeySequence(Qt::Key_F5)}, [this] { Run(true); });
-  add(file, "KAYDET VE SORUSUZ SONUC YAZ", {QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+  add(file, EditorCommand::kSaveAndRun, {QKeySequence(Qt::Key_F5)}, [this] { Run(true); });
+  add(file, EditorCommand::kSaveAndWrite, {QKeySequence(Qt::SHIFT | Qt::Key_F5)},
       [this] { Run(false); });
   file->addSeparator();
-  add(file, "KAPAT", {QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); });
-  QMenu* edit = menuBar()->addMenu("D&UZEN");
-  add(edit, "GERI AL", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
-  add(edit, "YINELE",
+  add(file, EditorCommand::kClose, {QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); });
+  QMenu* edit = menuBar()->addMenu(kEditMenu);
+  add(edit, EditorCommand::kUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
+  add(edit, EditorCommand::kRedo,
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
       [this] { Redo(); });
   edit->addSeparator();
-  add(edit, "SATIRLARI KOPYALA", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { CopyRows(); });
-  add(edit, "SATIRLARI YAPISTIR", {QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { PasteRows(); });
+  add(edit, EditorCommand::kCopyRows, {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { CopyRows(); });
+  add(edit, EditorCommand::kPasteRows, {QKeySequence(Qt::CTRL | Qt::Key_V)},
+      [this] { PasteRows(); });
   edit->addSeparator();
-  add(edit, "SATIR EKLE", {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_I)},
-      [this] { InsertRow(); });
-  add(edit, "SATIRLARI SIL", {QKeySequence(Qt::Key_Delete)}, [this] { DeleteRows(); });
-  add(edit, "SATIRLARI COGALT", {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { DuplicateRows(); });
-  add(edit, "YUKARI TASI", {QKeySequence(Qt::ALT | Qt::Key_Up)}, [this] { MoveRows(-1); });
-  add(edit, "ASAGI TASI", {QKeySequence(Qt::ALT | Qt::Key_Down)}, [this] { MoveRows(1); });
-  add(edit, "BASLANGICA GORE SIRALA", {QKeySequence(Qt::CTRL | Qt::Key_R)},
+  add(edit, EditorCommand::kInsertRow,
+      {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] { InsertRow(); });
+  add(edit, EditorCommand::kDeleteRows, {QKeySequence(Qt::Key_Delete)}, [this] { DeleteRows(); });
+  add(edit, EditorCommand::kDuplicateRows, {QKeySequence(Qt::CTRL | Qt::Key_D)},
+      [this] { DuplicateRows(); });
+  add(edit, EditorCommand::kMoveUp, {QKeySequence(Qt::ALT | Qt::Key_Up)}, [this] { MoveRows(-1); });
+  add(edit, EditorCommand::kMoveDown, {QKeySequence(Qt::ALT | Qt::Key_Down)},
+      [this] { MoveRows(1); });
+  add(edit, EditorCommand::kSortRows, {QKeySequence(Qt::CTRL | Qt::Key_R)},
       [this] { Apply("SIRALA", [](TaskForm& f) { SortLoadsByStart(f); }); });
 }
 
@@ -310,10 +311,7 @@ void EditorWindow::FieldEdited(QLineEdit* field) {
       // Put back first: the box takes the focus, which would finish the
       // edit once more.
       title_->setText(ScreenText(form_.task.title));
-      QMessageBox::warning(this, "BASLIK DEGISTIRILMEDI",
-                           "BU BASLIK GOREV DOSYASINA YAZILAMAZ: " + ScreenText(refusal) +
-                               ".\n\nTIRNAKSIZ BIR BASLIK ILK VIRGULE KADAR OKUNUR; TIRNAK "
-                               "ICINDEKI BIR BASLIK ISE ICINDE TIRNAK TASIYAMAZ.");
+      TellBox(this, TitleRefusedBox(refusal));
       return;
     }
     Apply("BASLIK", [&](TaskForm& f) { SetTitle(f, text); });
@@ -518,147 +516,11 @@ void EditorWindow::PasteRows() {
   try {
     loads = PastedLoads(Bytes(QApplication::clipboard()->text()));
   } catch (const Error& e) {
-    QMessageBox::warning(this, "YAPISTIRILAMADI", ScreenText(e.what()));
+    TellBox(this, PasteFailedBox(e.what()));
     return;
   }
   const size_t at = static_cast<size_t>(CurrentRow() + 1);
   Apply("YAPISTIR", [&](TaskForm& f) { InsertLoads(f, at, loads); });
-}
-
-bool EditorWindow::Save() {
-  if (path_.empty()) return SaveAs();
-  if (!invalid_.empty()) {
-    QMessageBox::warning(this, "KAYDEDILMEDI",
-                         "SAYI OLMAYAN HUCRELER VAR; ONLARI DUZELTIN (BULGU LISTESINE BAKIN).");
-    return false;
-  }
-  if (!KeepMisreadLines()) return false;
-  try {
-    watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
-    SaveTaskForm(form_, path_);
-  } catch (const Error& e) {
-    QMessageBox::warning(this, "KAYDEDILMEDI", ScreenText(e.what()));
-    watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
-    return false;
-  }
-  savedBytes_ = FormBytes(form_);
-  onDisk_ = true;
-  watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
-  history_.SetClean();
-  UpdateTitle();
-  statusBar()->showMessage("KAYDEDILDI: " + QString::fromStdString(PathUtf8(path_)), 5000);
-  return true;
-}
-
-bool EditorWindow::KeepMisreadLines() {
-  const std::vector<IrregularLine> lines = IrregularLines(form_);
-  if (lines.empty()) return true;
-  const QString text = QString::fromStdString(KeepMisreadQuestion(lines));
-  QMessageBox box(QMessageBox::Warning, "DUZELTILMEMIS SATIRLAR", text, QMessageBox::NoButton,
-                  this);
-  QPushButton* save = box.addButton("&KAYDET", QMessageBox::AcceptRole);
-  QPushButton* cancel = box.addButton("&VAZGEC", QMessageBox::RejectRole);
-  box.setDefaultButton(cancel);
-  box.setEscapeButton(cancel);
-  box.exec();
-  return box.clickedButton() == save;
-}
-
-bool EditorWindow::SaveAs() {
-  const QString start =
-      path_.empty() ? QDir::homePath() + "/gorev.tsk" : QString::fromStdString(PathUtf8(path_));
-  const QString chosen = QFileDialog::getSaveFileName(
-      this, "GOREVI FARKLI KAYDET", start, "GOREV DOSYALARI (*.TSK *.tsk);;TUM DOSYALAR (*)");
-  if (chosen.isEmpty()) return false;
-  std::filesystem::path path;
-  try {
-    path = SaveAsPath(PathFromUtf8(Bytes(chosen)));
-  } catch (const Error& e) {
-    QMessageBox::warning(this, "KAYDEDILMEDI", ScreenText(e.what()));
-    return false;
-  }
-  // The dialog asked about the name typed, not the one with .tsk added.
-  std::error_code ec;
-  if (path != PathFromUtf8(Bytes(chosen)) && std::filesystem::exists(path, ec) &&
-      QMessageBox::question(this, "GOREVI FARKLI KAYDET",
-                            QString::fromStdString(PathUtf8(path)) +
-                                " ZATEN VAR. UZERINE YAZILSIN MI?") != QMessageBox::Yes) {
-    return false;
-  }
-  const std::filesystem::path previous = path_;
-  if (!path_.empty()) watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
-  path_ = path;
-  if (Save()) return true;
-  // Not saved: the editor goes on with the file it had.
-  watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
-  path_ = previous;
-  if (!path_.empty()) watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
-  return false;
-}
-
-void EditorWindow::Run(bool withPrompts) {
-  if (!Save()) return;
-  if (withPrompts) {
-    hide();
-    {
-      QtScreens screens;
-      RunProgram(screens, path_);
-    }
-    show();
-    return;
-  }
-  std::ostringstream out, err;
-  RunBatch({path_}, out, err);
-  const std::string line = err.str().empty() ? out.str() : err.str();
-  statusBar()->showMessage(ScreenText(line.substr(0, line.find('\n'))), 15000);
-}
-
-void EditorWindow::FileChangedOnDisk() {
-  const std::optional<std::string> bytes = ChangedOnDisk(path_, savedBytes_);
-  if (!bytes) return;
-  QMessageBox box(QMessageBox::Warning, "DOSYA DISARIDA DEGISTI",
-                  "GOREV DOSYASI BASKA BIR PROGRAMCA DEGISTIRILDI:\n" +
-                      QString::fromStdString(PathUtf8(path_)) +
-                      "\n\nDISKTEKI HALI YUKLENSIN MI, DUZENLEYICIDEKI HALI MI KALSIN?",
-                  QMessageBox::NoButton, this);
-  QPushButton* load = box.addButton("&YUKLE", QMessageBox::AcceptRole);
-  QPushButton* keep = box.addButton("&KALSIN", QMessageBox::RejectRole);
-  box.setDefaultButton(keep);
-  box.setEscapeButton(keep);
-  box.exec();
-  if (box.clickedButton() == load) {
-    try {
-      savedBytes_ = *bytes;
-      SetForm(OpenTaskForm(savedBytes_, PathUtf8(path_)));
-      history_.Clear();
-      UpdateTitle();
-    } catch (const Error& e) {
-      QMessageBox::warning(this, "YUKLENEMEDI", ScreenText(e.what()));
-    }
-  }
-  watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
-}
-
-void EditorWindow::closeEvent(QCloseEvent* event) {
-  // Nothing to lose: no change since the file was opened or saved, or a
-  // new task left as it came.
-  if (NothingToLose(history_, onDisk_, !invalid_.empty())) {
-    event->accept();
-    return;
-  }
-  QMessageBox box(QMessageBox::Question, "KAYDEDILMEMIS DEGISIKLIKLER",
-                  "GOREVDEKI DEGISIKLIKLER KAYDEDILSIN MI?", QMessageBox::NoButton, this);
-  QPushButton* save = box.addButton("&KAYDET", QMessageBox::AcceptRole);
-  QPushButton* discard = box.addButton("KAYDET&ME", QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton("&VAZGEC", QMessageBox::RejectRole);
-  box.setDefaultButton(save);
-  box.setEscapeButton(cancel);
-  box.exec();
-  if ((box.clickedButton() == save && Save()) || box.clickedButton() == discard) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
 }
 
 }  // namespace tarvelonda

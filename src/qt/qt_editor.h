@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "editor/editor_texts.h"
 #include "editor/form_marks.h"
 #include "editor/live_result.h"
 #include "qt/qt_editor_table.h"
@@ -26,6 +27,9 @@ class QTableView;
 namespace tarvelonda {
 
 class PreviewWidget;
+
+// Shows the editor's message (a box without answers) over `parent`.
+void TellBox(QWidget* parent, const EditorBox& box);
 
 class EditorWindow : public QMainWindow {
  public:
@@ -69,8 +73,6 @@ class EditorWindow : public QMainWindow {
   const std::vector<IrregularLine>& MisreadLines();
   // The result's figures, or why none are shown.
   void ShowFigures();
-  // Asks before a save that keeps lines the reader misreads as they are.
-  bool KeepMisreadLines();
   void Evaluate();
   void ShowResult(std::shared_ptr<const LiveResult> live, QImage painted, unsigned generation);
   std::vector<int> SelectedRows() const;
