@@ -382,6 +382,21 @@ TEST(TaskForm, SavingWritesTheUsersFileAsItIs) {
     EXPECT_NE(what.find("'yok/gorev.tsk' KAYDEDILEMEDI: KLASOR YOK"), std::string::npos) << what;
     EXPECT_EQ(what.find("kaydediliyor"), std::string::npos) << what;
   }
+
+  // A folder that holds the name is refused before anything is written:
+  // the folder stays as it was, and no scratch file is left behind.
+  fs::create_directory("klasor.tsk");
+  WriteBytes("klasor.tsk/icerik", "x");
+  try {
+    SaveTaskForm(form, "klasor.tsk");
+    ADD_FAILURE() << "saved over a folder";
+  } catch (const Error& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("'klasor.tsk' KAYDEDILEMEDI"), std::string::npos) << what;
+    EXPECT_EQ(what.find("kaydediliyor"), std::string::npos) << what;
+  }
+  EXPECT_EQ(ReadBytes("klasor.tsk/icerik"), "x");
+  EXPECT_FALSE(fs::exists("klasor.tsk.kaydediliyor"));
 }
 
 TEST(TaskForm, SaveAsGivesTheNameATaskExtension) {
