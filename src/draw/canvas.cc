@@ -213,15 +213,19 @@ void PaintPicture(Canvas& canvas, const Drawing& drawing, const PictureText& tex
   if (!text.xUnit.empty()) {
     PaintScaleAxes(canvas, drawing.scale(), text, layout.drawing, pixelScale);
   }
-  const Box& d = layout.drawing;
-  for (const auto& [x1, y1, x2, y2] :
-       {std::array<double, 4>{d.left, d.top, d.right(), d.top},
-        std::array<double, 4>{d.right(), d.top, d.right(), d.bottom()},
-        std::array<double, 4>{d.right(), d.bottom(), d.left, d.bottom()},
-        std::array<double, 4>{d.left, d.bottom(), d.left, d.top}}) {
-    canvas.Line(x1, y1, x2, y2, kFrame, pixelScale);
+  PaintFrame(canvas, layout.drawing, kFrame, pixelScale);
+  PaintDrawing(canvas, drawing, layout.drawing, pixelScale);
+}
+
+void PaintFrame(Canvas& canvas, const Box& box, Rgb colour, double width) {
+  const double corners[5][2] = {{box.left, box.top},
+                                {box.right(), box.top},
+                                {box.right(), box.bottom()},
+                                {box.left, box.bottom()},
+                                {box.left, box.top}};
+  for (int k = 0; k < 4; ++k) {
+    canvas.Line(corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1], colour, width);
   }
-  PaintDrawing(canvas, drawing, d, pixelScale);
 }
 
 }  // namespace tarvelonda

@@ -120,6 +120,10 @@ PictureLayout LayOutPicture(Canvas& canvas, const PictureText& text, const Box& 
 void PaintPicture(Canvas& canvas, const Drawing& drawing, const PictureText& text, const Box& page,
                   double pixelScale);
 
+// The four sides of `box`, `width` device units wide, clockwise from the
+// upper left corner.
+void PaintFrame(Canvas& canvas, const Box& box, Rgb colour, double width);
+
 // The picture as an SVG document of the standard size, written by the
 // program itself (so in every build).
 std::string PictureSvg(const Drawing& drawing, const PictureText& text);

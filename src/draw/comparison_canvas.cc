@@ -123,15 +123,7 @@ void PaintComparisonAxes(Canvas& canvas, const ComparisonLayout& layout, double 
   }
   PaintAxes(canvas, plot, xTicks, qTicks, "X (m, AP'DEN)", "Q (t/m)",
             {kPlotTextFace, kBlack, {225, 225, 225}, 3}, pixelScale);
-  const double corners[5][2] = {{plot.left, plot.top},
-                                {plot.right(), plot.top},
-                                {plot.right(), plot.bottom()},
-                                {plot.left, plot.bottom()},
-                                {plot.left, plot.top}};
-  for (int k = 0; k < 4; ++k) {
-    canvas.Line(corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1], kBlack,
-                pixelScale);
-  }
+  PaintFrame(canvas, plot, kBlack, pixelScale);
   // The axis q = 0 and AP, where they fall inside.
   if (layout.scale.qLow < 0) {
     ComparisonPoint(layout, 0, 0, px, py);

@@ -172,15 +172,7 @@ void PaintPanelAxes(Canvas& canvas, const StrengthLayout& layout, const Strength
     PanelPoint(layout, panel, layout.xLow, 0, px, py);
     canvas.Line(plot.left, py, plot.right(), py, {120, 120, 120}, pixelScale);
   }
-  const double corners[5][2] = {{plot.left, plot.top},
-                                {plot.right(), plot.top},
-                                {plot.right(), plot.bottom()},
-                                {plot.left, plot.bottom()},
-                                {plot.left, plot.top}};
-  for (int k = 0; k < 4; ++k) {
-    canvas.Line(corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1], kBlack,
-                pixelScale);
-  }
+  PaintFrame(canvas, plot, kBlack, pixelScale);
   if (last) {
     const std::string title = "X (m, AP'DEN)";
     canvas.Text(plot.left + plot.width / 2 - canvas.TextWidth(title, kPlotTextFace) / 2,
