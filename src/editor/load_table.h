@@ -1,0 +1,30 @@
+// What the editor's table of loads shows, free of any toolkit: the
+// columns' titles and each cell's text, so that every shell's table reads
+// the same.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "task/form_edit.h"
+#include "task/task_data.h"
+
+namespace tarvelonda {
+
+extern const char* const kLoadColumnTitles[kColumns];
+
+// Number, length and intensity are computed from the row, never typed.
+bool IsComputedColumn(int column);
+
+// The text of cell (row, column) as shown (UTF-8): the text typed where
+// `unread` holds one for the cell, "-" for the length and intensity of a
+// row with such a text, else the load's value.
+std::string LoadCellText(const std::vector<LoadItem>& loads,
+                         const std::map<FormCell, std::string>& unread, int row, int column);
+
+// Whether two loads show the same row (the line a load stands on is not
+// shown); for a shell that repaints only the rows that changed.
+bool SameLoadRow(const LoadItem& a, const LoadItem& b);
+
+}  // namespace tarvelonda
