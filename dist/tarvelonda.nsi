@@ -3,11 +3,14 @@
 ; administrator chooses it or gives /AllUsers. It installs the program,
 ; the README and the example task, a Start menu shortcut, the .TSK file
 ; type opened by the program, and an uninstaller in Windows' list of
-; installed programs. The uninstaller removes exactly these and nothing
-; else: task and result files stay. /S installs and uninstalls silently.
+; installed programs; the task editor has its own Start menu shortcut and
+; the file type's "Görevi düzenle". The uninstaller removes exactly these
+; and nothing else: task and result files stay. /S installs and
+; uninstalls silently.
 ;
-; makensis -DVERSION=1.1.0 -DSTAGE=<folder with the files> -DICON=<.ico>
-;          -DOUTFILE=<setup.exe> tarvelonda.nsi
+; This file is UTF-8 (the editor's names have Turkish letters):
+; makensis -INPUTCHARSET UTF8 -DVERSION=1.1.0 -DSTAGE=<folder with the files>
+;          -DICON=<.ico> -DOUTFILE=<setup.exe> tarvelonda.nsi
 
 Unicode true
 Target amd64-unicode
@@ -17,6 +20,7 @@ SetCompressor /SOLID lzma
 !define PROGID "tarvelonda.TSK"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define SETTINGS_KEY "Software\${PRODUCT}"
+!define EDITOR_SHORTCUT "$SMPROGRAMS\Tarvelonda Görev Düzenleyici.lnk"
 
 ; Per user unless an administrator (already elevated) chooses otherwise.
 !define MULTIUSER_EXECUTIONLEVEL Highest
@@ -93,6 +97,9 @@ Section "tarvelonda"
   SetOutPath "$DOCUMENTS"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tarvelonda.exe" "--open" \
     "$INSTDIR\tarvelonda.exe" 0
+  ; The editor on a new task, named when first saved.
+  CreateShortcut "${EDITOR_SHORTCUT}" "$INSTDIR\tarvelonda.exe" "--edit" \
+    "$INSTDIR\tarvelonda.exe" 0
   SetOutPath "$INSTDIR"
 
   ; Task files, .TSK in any case (the registry ignores case), open with the
@@ -102,6 +109,11 @@ Section "tarvelonda"
   WriteRegStr SHCTX "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\tarvelonda.exe,0"
   WriteRegStr SHCTX "Software\Classes\${PROGID}\shell\open\command" "" \
     '"$INSTDIR\tarvelonda.exe" --open "%1"'
+  ; "edit" is the verb Windows itself asks for when a file is to be edited
+  ; rather than run; its label is the key's value. "open" stays the default.
+  WriteRegStr SHCTX "Software\Classes\${PROGID}\shell\edit" "" "Görevi düzenle"
+  WriteRegStr SHCTX "Software\Classes\${PROGID}\shell\edit\command" "" \
+    '"$INSTDIR\tarvelonda.exe" --edit "%1"'
 
   WriteRegStr SHCTX "${SETTINGS_KEY}" "InstallMode" "$MultiUser.InstallMode"
   WriteRegStr SHCTX "${SETTINGS_KEY}" "InstallDir" "$INSTDIR"
@@ -138,6 +150,7 @@ Section "Uninstall"
   ; Only when empty: results of the example run here stay with the folder.
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  Delete "${EDITOR_SHORTCUT}"
 
   ; The file type goes only while it is still ours.
   ReadRegStr $0 SHCTX "Software\Classes\.tsk" ""

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in a fresh prefix: a silent install for
-# the user, its files, shortcut and registry keys, the installed program on
+# the user, its files, shortcuts and registry keys, the installed program on
 # the example (the same bytes as the Linux build), a silent uninstall that
 # leaves the user's files and nothing else; then the same for all users.
 # Usage: installer_test.sh SETUP_EXE SOURCE_DIR OUTPUT_DIR
@@ -34,6 +34,17 @@ reg_value() {
   fi
 }
 has_key() { wine reg query "$1" >/dev/null 2>&1; }
+# A key's default value as UTF-8: reg query prints in the console's code
+# page, which has no room for every Turkish letter; reg export writes UTF-16.
+reg_default_utf8() {
+  rm -f "$out/key.reg"
+  wine reg export "$1" "$out/key.reg" >/dev/null 2>&1
+  iconv -f UTF-16 -t UTF-8 "$out/key.reg" 2>/dev/null | tr -d '\r' | sed -n '3,/^$/s/^@="\(.*\)"$/\1/p'
+}
+# The UTF-16 texts of a shortcut (target, arguments, working folder), one a line.
+shortcut_texts() { strings -el "$1" 2>/dev/null; }
+# The editor's shortcut beside the program's, SHORTCUT.
+editor_shortcut() { echo "${1%/*}/Tarvelonda Görev Düzenleyici.lnk"; }
 
 timeout 300 wineboot --init >/dev/null 2>&1
 wineserver -w
@@ -47,10 +58,26 @@ check_install() {
     [[ -f $instdir/$f ]] || fail "$mode: $f not installed in $instdir"
   done
   [[ -f $shortcut ]] || fail "$mode: no Start menu shortcut at $shortcut"
+  local editor
+  editor=$(editor_shortcut "$shortcut")
+  if [[ -f $editor ]]; then
+    # The editor's shortcut is the program's with --edit for --open: the
+    # same program, icon and starting folder (the documents).
+    [[ $(shortcut_texts "$editor") == "$(shortcut_texts "$shortcut" | sed 's/^--open$/--edit/')" ]] ||
+      fail "$mode: the editor's shortcut holds '$(shortcut_texts "$editor" | tr '\n' ' ')'," \
+        "the program's '$(shortcut_texts "$shortcut" | tr '\n' ' ')'"
+  else
+    fail "$mode: no Start menu shortcut for the editor at $editor"
+  fi
   [[ $(reg_value "$root\\Software\\Classes\\.tsk") == *tarvelonda.TSK* ]] ||
     fail "$mode: .tsk is not bound to the program"
   [[ $(reg_value "$root\\Software\\Classes\\tarvelonda.TSK\\shell\\open\\command") == *'tarvelonda.exe" --open "%1"'* ]] ||
     fail "$mode: the open command is '$(reg_value "$root\\Software\\Classes\\tarvelonda.TSK\\shell\\open\\command")'"
+  # The context menu's entry for the editor, with its Turkish letters.
+  [[ $(reg_default_utf8 "$root\\Software\\Classes\\tarvelonda.TSK\\shell\\edit") == 'Görevi düzenle' ]] ||
+    fail "$mode: the edit verb's label is '$(reg_default_utf8 "$root\\Software\\Classes\\tarvelonda.TSK\\shell\\edit")'"
+  [[ $(reg_value "$root\\Software\\Classes\\tarvelonda.TSK\\shell\\edit\\command") == *'tarvelonda.exe" --edit "%1"'* ]] ||
+    fail "$mode: the edit command is '$(reg_value "$root\\Software\\Classes\\tarvelonda.TSK\\shell\\edit\\command")'"
   [[ $(reg_value "$root\\Software\\Classes\\tarvelonda.TSK\\DefaultIcon") == *'tarvelonda.exe,0'* ]] ||
     fail "$mode: the task files have not the program's icon"
   local key="$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\tarvelonda"
@@ -69,6 +96,8 @@ check_gone() {
     [[ -e $instdir/$f ]] && fail "$mode: $f left in $instdir"
   done
   [[ -e $shortcut ]] && fail "$mode: the Start menu shortcut is left"
+  [[ -e $(editor_shortcut "$shortcut") ]] && fail "$mode: the editor's Start menu shortcut is left"
+  # The file type's key goes with its verbs, open and edit.
   for key in "Software\\Classes\\.tsk" "Software\\Classes\\tarvelonda.TSK" "Software\\tarvelonda" \
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\tarvelonda"; do
     has_key "$root\\$key" && fail "$mode: registry key $root\\$key is left"
