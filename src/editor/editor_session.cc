@@ -37,10 +37,6 @@ void EditorSession::UpdateCaption() {
   shell_.ShowCaption(EditorCaption(path_, history_.IsClean() && onDisk_ && unread_.empty()));
 }
 
-void EditorSession::SetForm(std::shared_ptr<const TaskForm> form) {
-  Apply("DEGISIKLIK", [&](TaskForm& f) { f = *form; });
-}
-
 void EditorSession::Show(std::shared_ptr<const TaskForm> form) {
   // The table is told only what differs from the form it showed.
   const std::vector<LoadItem> before = std::move(form_.task.loads);
