@@ -7,6 +7,7 @@
 #include "base/path_text.h"
 #include "run/run.h"
 #include "task/task_paths.h"
+#include "win32/win32_editor.h"
 #include "win32/win32_screens.h"
 
 namespace tarvelonda {
@@ -84,9 +85,6 @@ int ShowStrength(const ShipData& ship, const std::vector<StrengthCondition>& con
   return 0;
 }
 
-int RunEditor(const std::filesystem::path&, bool) {
-  std::cerr << "HATA: GOREV DUZENLEYICISI YALNIZ LINUX'TAKI PENCERELI SURUMDE VAR" << std::endl;
-  return 2;
-}
+int RunEditor(const std::filesystem::path& task, bool) { return RunWin32Editor(task); }
 
 }  // namespace tarvelonda

@@ -112,8 +112,6 @@ class EditorSession {
   // The rows as the clipboard takes them, and rows pasted after `current`.
   std::string CopyRows(const std::vector<int>& rows) const;
   void PasteRows(const std::string& text, int current);
-  // Replaces the form as one step (tests, and a shell's own edits).
-  void SetForm(std::shared_ptr<const TaskForm> form);
 
   // Ctrl+S, Ctrl+Shift+S: true when the file was written.
   bool Save();

@@ -25,10 +25,8 @@
 #include "base/error.h"
 #include "base/format.h"
 #include "base/path_text.h"
-#include "check/findings.h"
 #include "draw/canvas.h"
 #include "draw/display_text.h"
-#include "editor/edited_task.h"
 #include "editor/editor_texts.h"
 #include "qt/qt_canvas.h"
 #include "qt/qt_editor_preview.h"
@@ -42,8 +40,6 @@ const QColor kErrorColour(255, 200, 200), kWarningColour(255, 235, 180);
 
 // Texts typed in the editor go to the form as UTF-8.
 std::string Bytes(const QString& text) { return text.toStdString(); }
-
-QString Number(double v) { return QString::fromStdString(FormNumber(v)); }
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -78,30 +74,18 @@ void TellBox(QWidget* parent, const EditorBox& box) {
   QMessageBox::warning(parent, Utf8(box.title), Utf8(box.text));
 }
 
-EditorWindow::EditorWindow(const std::filesystem::path& path) {
-  // Lines the reader splits otherwise than the form intends are marked on
-  // their rows.
-  EditedTask opened = OpenEditedTask(path);
-  path_ = std::move(opened.path);
-  form_ = std::move(opened.form);
-  savedBytes_ = std::move(opened.savedBytes);
-  onDisk_ = opened.onDisk;
-  if (!onDisk_ && !path_.empty()) {
-    // A new task, saved where the name says.
-    statusBar()->showMessage(Utf8(NewTaskNote(path_)));
-  }
+EditorWindow::EditorWindow(const std::filesystem::path& path)
+    : session_(std::make_unique<EditorSession>(static_cast<EditorShell&>(*this), path)) {
   BuildWidgets();
   BuildActions();
   watcher_ = new QFileSystemWatcher(this);
-  if (!path_.empty()) watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
-  connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { FileChangedOnDisk(); });
-  Refresh();
-  UpdateTitle();
+  connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { session_->CheckDisk(); });
   resize(1200, 720);
-  // The table is where the work is: the keys go there first.
-  SetCurrentCell(0, kStart);
+  session_->Start();
   table_->setFocus();
 }
+
+EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::BuildWidgets() {
   auto* central = new QWidget;
@@ -123,9 +107,9 @@ void EditorWindow::BuildWidgets() {
     connect(f, &QLineEdit::editingFinished, this, [this, f] { FieldEdited(f); });
   }
   table_ = new QTableView;
-  model_ =
-      new LoadTableModel(form_.task.loads, invalid_,
-                         [this](int r, int c, const QString& text) { CellEdited(r, c, text); });
+  model_ = new LoadTableModel(
+      session_->loads(), session_->unread(),
+      [this](int r, int c, const QString& text) { session_->EditCell(r, c, Bytes(text)); });
   model_->setParent(this);
   table_->setModel(model_);
   SizeLoadColumns(*table_);
@@ -136,7 +120,7 @@ void EditorWindow::BuildWidgets() {
     const int row = item->data(Qt::UserRole).toInt();
     const int column = item->data(Qt::UserRole + 1).toInt();
     if (row >= 0) {
-      SetCurrentCell(row, column);
+      GoTo(row, column);
       table_->setFocus();
     } else if (column == kTitleField) {
       title_->setFocus();
@@ -179,155 +163,73 @@ void EditorWindow::BuildActions() {
     return action;
   };
   QMenu* file = menuBar()->addMenu(kFileMenu);
-  add(file, EditorCommand::kSave, {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { Save(); });
+  add(file, EditorCommand::kSave, {QKeySequence(Qt::CTRL | Qt::Key_S)},
+      [this] { session_->Save(); });
   // SaveAs has no standard key outside KDE and GNOME: bound here.
   add(file, EditorCommand::kSaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-      [this] { SaveAs(); });
+      [this] { session_->SaveAs(); });
   file->addSeparator();
-  add(file, EditorCommand::kSaveAndRun, {QKeySequence(Qt::Key_F5)}, [this] { Run(true); });
+  add(file, EditorCommand::kSaveAndRun, {QKeySequence(Qt::Key_F5)},
+      [this] { session_->Run(true); });
   add(file, EditorCommand::kSaveAndWrite, {QKeySequence(Qt::SHIFT | Qt::Key_F5)},
-      [this] { Run(false); });
+      [this] { session_->Run(false); });
   file->addSeparator();
   add(file, EditorCommand::kClose, {QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); });
   QMenu* edit = menuBar()->addMenu(kEditMenu);
-  add(edit, EditorCommand::kUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
+  add(edit, EditorCommand::kUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      [this] { session_->Undo(); });
   add(edit, EditorCommand::kRedo,
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-      [this] { Redo(); });
+      [this] { session_->Redo(); });
   edit->addSeparator();
   add(edit, EditorCommand::kCopyRows, {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { CopyRows(); });
   add(edit, EditorCommand::kPasteRows, {QKeySequence(Qt::CTRL | Qt::Key_V)},
       [this] { PasteRows(); });
   edit->addSeparator();
   add(edit, EditorCommand::kInsertRow,
-      {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] { InsertRow(); });
-  add(edit, EditorCommand::kDeleteRows, {QKeySequence(Qt::Key_Delete)}, [this] { DeleteRows(); });
+      {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_I)},
+      [this] { session_->InsertRow(CurrentRow()); });
+  add(edit, EditorCommand::kDeleteRows, {QKeySequence(Qt::Key_Delete)}, [this] {
+    if (table_->hasFocus()) session_->DeleteRows(SelectedRows());
+  });
   add(edit, EditorCommand::kDuplicateRows, {QKeySequence(Qt::CTRL | Qt::Key_D)},
-      [this] { DuplicateRows(); });
-  add(edit, EditorCommand::kMoveUp, {QKeySequence(Qt::ALT | Qt::Key_Up)}, [this] { MoveRows(-1); });
+      [this] { session_->DuplicateRows(SelectedRows()); });
+  add(edit, EditorCommand::kMoveUp, {QKeySequence(Qt::ALT | Qt::Key_Up)},
+      [this] { session_->MoveRow(CurrentRow(), table_->currentIndex().column(), -1); });
   add(edit, EditorCommand::kMoveDown, {QKeySequence(Qt::ALT | Qt::Key_Down)},
-      [this] { MoveRows(1); });
+      [this] { session_->MoveRow(CurrentRow(), table_->currentIndex().column(), 1); });
   add(edit, EditorCommand::kSortRows, {QKeySequence(Qt::CTRL | Qt::Key_R)},
-      [this] { Apply("SIRALA", [](TaskForm& f) { SortLoadsByStart(f); }); });
+      [this] { session_->SortRows(); });
 }
 
-void EditorWindow::UpdateTitle() {
-  // A text typed that does not read is unsaved too: it is in no step.
-  setWindowTitle(QString::fromStdString(
-      EditorCaption(path_, history_.IsClean() && onDisk_ && invalid_.empty())));
+void EditorWindow::ShowCaption(const std::string& caption) {
+  setWindowTitle(QString::fromStdString(caption));
 }
 
-void EditorWindow::SetForm(const TaskForm& form) {
-  SetForm(std::make_shared<const TaskForm>(form));
+void EditorWindow::ShowStatus(const std::string& text, int milliseconds) {
+  statusBar()->showMessage(Utf8(text), milliseconds);
 }
 
-void EditorWindow::SetForm(std::shared_ptr<const TaskForm> form) {
-  // The table is told only what differs from the form it showed.
-  const std::vector<LoadItem> before = std::move(form_.task.loads);
-  const auto typed = std::move(invalid_);
-  form_ = *form;
-  kept_ = std::move(form);
-  invalid_.clear();
-  model_->LoadsChanged(before);
-  for (const auto& [cell, text] : typed) model_->CellChanged(cell.first, cell.second);
-  Refresh();
-}
+void EditorWindow::ShowLoads(const std::vector<LoadItem>& before) { model_->LoadsChanged(before); }
 
-void EditorWindow::Apply(const std::string& what, const std::function<void(TaskForm&)>& edit) {
-  auto after = std::make_shared<TaskForm>(form_);
-  try {
-    edit(*after);
-  } catch (const Error& e) {
-    statusBar()->showMessage(ScreenText(e.what()), 8000);
-    Refresh();
-    return;
-  }
-  if (after->lines == form_.lines) return;
-  // The form as it stands is the last step's, unless it was set otherwise.
-  if (!kept_ || kept_->lines != form_.lines) kept_ = std::make_shared<const TaskForm>(form_);
-  history_.Push(kept_, after, what);
-  SetForm(std::move(after));
-  UpdateTitle();
-}
+void EditorWindow::ShowCell(int row, int column) { model_->CellChanged(row, column); }
 
-void EditorWindow::Undo() {
-  if (auto form = history_.Undo()) SetForm(std::move(form));
-  UpdateTitle();
-}
-
-void EditorWindow::Redo() {
-  if (auto form = history_.Redo()) SetForm(std::move(form));
-  UpdateTitle();
-}
-
-void EditorWindow::Refresh() {
+void EditorWindow::ShowFields(const FieldTexts& texts) {
   filling_ = true;
-  title_->setText(ScreenText(form_.task.title));
-  start_->setText(Number(form_.task.rangeStart));
-  end_->setText(Number(form_.task.rangeEnd));
-  stations_->setText(QString::number(form_.task.stationCount));
-  for (const auto& [cell, text] : invalid_) {
-    if (cell.first != kFieldRow) continue;
-    (cell.second == kStartField ? start_
-     : cell.second == kEndField ? end_
-                                : stations_)
-        ->setText(QString::fromStdString(text));
-  }
+  title_->setText(Utf8(texts.title));
+  start_->setText(Utf8(texts.start));
+  end_->setText(Utf8(texts.end));
+  stations_->setText(Utf8(texts.stations));
   filling_ = false;
-  Mark();
-  Evaluate();
-}
-
-void EditorWindow::CellEdited(int row, int column, const QString& text) {
-  if (row < 0 || row >= static_cast<int>(form_.task.loads.size())) return;
-  double value = 0;
-  bool wasInvalid = false;
-  if (column != kDescription) {
-    if (!ParseEditorNumber(Bytes(text), value)) {
-      invalid_[{row, column}] = Bytes(text);
-      model_->CellChanged(row, column);
-      Mark();
-      UpdateTitle();
-      return;
-    }
-    wasInvalid = invalid_.erase({row, column}) > 0;
-  }
-  if (wasInvalid) model_->CellChanged(row, column);
-  const int done = history_.index();
-  Apply("HUCRE", [&](TaskForm& f) { SetCell(f, {row, column}, value, Bytes(text)); });
-  // A cell that reads again but changes nothing: its row's figures and
-  // marks are shown again all the same.
-  if (wasInvalid && history_.index() == done) {
-    Refresh();
-    UpdateTitle();
-  }
 }
 
 void EditorWindow::FieldEdited(QLineEdit* field) {
   if (filling_) return;
-  const std::string text = Bytes(field->text());
-  if (field == title_) {
-    if (const std::string refusal = TextRefusal(text); !refusal.empty()) {
-      // Put back first: the box takes the focus, which would finish the
-      // edit once more.
-      title_->setText(ScreenText(form_.task.title));
-      TellBox(this, TitleRefusedBox(refusal));
-      return;
-    }
-    Apply("BASLIK", [&](TaskForm& f) { SetTitle(f, text); });
-    return;
-  }
-  const FormField which = field == start_ ? kStartField : field == end_ ? kEndField : kStationField;
-  double value = 0;
-  if (!ParseFieldNumber(which, text, value)) {
-    invalid_[{kFieldRow, which}] = text;
-    Mark();
-    UpdateTitle();
-    return;
-  }
-  invalid_.erase({kFieldRow, which});
-  Apply("HESAP ARALIGI", [&](TaskForm& f) { SetCell(f, {kFieldRow, which}, value, text); });
-  Mark();
+  const FormField which = field == title_   ? kTitleField
+                          : field == start_ ? kStartField
+                          : field == end_   ? kEndField
+                                            : kStationField;
+  session_->EditField(which, Bytes(field->text()));
 }
 
 QLineEdit* EditorWindow::FieldOf(int which) const {
@@ -337,15 +239,24 @@ QLineEdit* EditorWindow::FieldOf(int which) const {
                                 : stations_;
 }
 
-void EditorWindow::Mark() {
-  // From the live result, the texts that do not read and the lines the
-  // reader misreads; marking is no edit. The marks are gathered first, and
-  // only those that differ from the ones shown are shown anew.
-  ShowFigures();
-  ShowMarks(GatherMarks(invalid_, MisreadLines(), shown_.get()));
+std::vector<int> EditorWindow::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) {
+    rows.push_back(index.row());
+  }
+  if (rows.empty() && CurrentRow() >= 0) rows.push_back(CurrentRow());
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
 }
 
-void EditorWindow::ShowMarks(FormMarks marks) {
+int EditorWindow::CurrentRow() const { return table_->currentIndex().row(); }
+
+void EditorWindow::GoTo(int row, int column) {
+  table_->setCurrentIndex(model_->index(row, column));
+}
+
+void EditorWindow::ShowMarks(const FormMarks& marks) {
   std::map<TableCell, CellMark> cells;
   for (const auto& [cell, mark] : marks.cells) {
     cells.emplace_hint(
@@ -366,7 +277,7 @@ void EditorWindow::ShowMarks(FormMarks marks) {
     if (field->toolTip() != why) field->setToolTip(why);
   }
   // The list is laid out anew for each item that changes: only those.
-  std::vector<ListedMark>& listed = marks.listed;
+  const std::vector<ListedMark>& listed = marks.listed;
   const int count = static_cast<int>(listed.size());
   for (int i = 0; i < count; ++i) {
     const ListedMark& l = listed[static_cast<size_t>(i)];
@@ -379,20 +290,10 @@ void EditorWindow::ShowMarks(FormMarks marks) {
     if (!item->listWidget()) findings_->addItem(item);
   }
   while (findings_->count() > count) delete findings_->takeItem(count);
-  listed_ = std::move(listed);
+  listed_ = listed;
 }
 
-void EditorWindow::Evaluate() {
-  // One calculation at a time off the interface thread; the newest form
-  // is calculated next, never a queue of stale ones.
-  if (evaluating_) {
-    pending_ = true;
-    return;
-  }
-  evaluating_ = true;
-  pending_ = false;
-  const unsigned generation = ++generation_;
-  std::string bytes = FormBytes(form_);
+void EditorWindow::Calculate(std::string bytes, unsigned generation) {
   const PreviewFrame frame = preview_->Frame();
   // The worker touches nothing of the window: its result goes back through
   // the application object, and only there is the window looked for. It
@@ -403,99 +304,19 @@ void EditorWindow::Evaluate() {
     QMetaObject::invokeMethod(
         qApp,
         [self, result = std::move(result), generation]() mutable {
-          if (self) self->ShowResult(std::move(result.live), std::move(result.painted), generation);
+          if (!self) return;
+          self->painted_ = std::move(result.painted);
+          self->paintedFor_ = result.live;
+          self->session_->Calculated(std::move(result.live), generation);
         },
         Qt::QueuedConnection);
   });
 }
 
-void EditorWindow::ShowResult(std::shared_ptr<const LiveResult> result, QImage painted,
-                              unsigned generation) {
-  evaluating_ = false;
-  if (pending_) {
-    Evaluate();
-    return;
-  }
-  if (generation != generation_) return;
-  shown_ = std::move(result);
-  painted_ = std::move(painted);
-  Mark();
-}
-
-void EditorWindow::ShowFigures() {
-  QString text;
-  if (!invalid_.empty()) {
-    // The figures would be those of values the table no longer shows (its
-    // rows show no length or intensity either).
-    std::string why = UnreadText(invalid_);
-    if (!stale_ || stale_->failure != why) {
-      LiveResult none;
-      none.failure = std::move(why);
-      stale_ = std::make_shared<const LiveResult>(std::move(none));
-    }
-    preview_->Show(stale_, {});
-    text = QString::fromStdString(stale_->failure);
-  } else if (shown_) {
-    preview_->Show(shown_, painted_);
-    text = QString::fromStdString(FiguresText(*shown_));
-  } else {
-    return;
-  }
-  static_cast<WrappedLabel*>(summary_)->Show(text);
-}
-
-const std::vector<IrregularLine>& EditorWindow::MisreadLines() {
-  // Looked for again only when the form changed.
-  if (!kept_ || misreadIn_ != kept_) {
-    misread_ = IrregularLines(form_);
-    misreadIn_ = kept_;
-  }
-  return misread_;
-}
-
-std::vector<int> EditorWindow::SelectedRows() const {
-  std::vector<int> rows;
-  for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) {
-    rows.push_back(index.row());
-  }
-  if (rows.empty() && CurrentRow() >= 0) rows.push_back(CurrentRow());
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  return rows;
-}
-
-int EditorWindow::CurrentRow() const { return table_->currentIndex().row(); }
-
-void EditorWindow::SetCurrentCell(int row, int column) {
-  table_->setCurrentIndex(model_->index(row, column));
-}
-
-void EditorWindow::InsertRow() {
-  const int at = CurrentRow() + 1;
-  Apply("SATIR EKLE", [&](TaskForm& f) { InsertNewLoad(f, static_cast<size_t>(at)); });
-  SetCurrentCell(at, kStart);
-}
-
-void EditorWindow::DeleteRows() {
-  if (!table_->hasFocus()) return;
-  const std::vector<int> rows = SelectedRows();
-  if (rows.empty()) return;
-  Apply("SATIR SIL", [&](TaskForm& f) { RemoveLoads(f, rows); });
-}
-
-void EditorWindow::DuplicateRows() {
-  const std::vector<int> rows = SelectedRows();
-  if (rows.empty()) return;
-  Apply("SATIR COGALT", [&](TaskForm& f) { DuplicateLoads(f, rows); });
-}
-
-void EditorWindow::MoveRows(int step) {
-  const int row = CurrentRow();
-  const int to = row + step;
-  if (row < 0 || to < 0 || to >= model_->rowCount()) return;
-  Apply("SATIR TASI",
-        [&](TaskForm& f) { MoveLoad(f, static_cast<size_t>(row), static_cast<size_t>(to)); });
-  SetCurrentCell(to, std::max(table_->currentIndex().column(), 0));
+void EditorWindow::ShowResult(const std::shared_ptr<const LiveResult>& live,
+                              const std::string& figures) {
+  preview_->Show(live, live == paintedFor_ ? painted_ : QImage());
+  static_cast<WrappedLabel*>(summary_)->Show(Utf8(figures));
 }
 
 void EditorWindow::CopyRows() {
@@ -503,8 +324,7 @@ void EditorWindow::CopyRows() {
     if (auto* field = qobject_cast<QLineEdit*>(focusWidget())) field->copy();
     return;
   }
-  QApplication::clipboard()->setText(
-      QString::fromStdString(CopiedLoads(form_.task, SelectedRows())));
+  QApplication::clipboard()->setText(Utf8(session_->CopyRows(SelectedRows())));
 }
 
 void EditorWindow::PasteRows() {
@@ -512,15 +332,7 @@ void EditorWindow::PasteRows() {
     if (auto* field = qobject_cast<QLineEdit*>(focusWidget())) field->paste();
     return;
   }
-  std::vector<LoadItem> loads;
-  try {
-    loads = PastedLoads(Bytes(QApplication::clipboard()->text()));
-  } catch (const Error& e) {
-    TellBox(this, PasteFailedBox(e.what()));
-    return;
-  }
-  const size_t at = static_cast<size_t>(CurrentRow() + 1);
-  Apply("YAPISTIR", [&](TaskForm& f) { InsertLoads(f, at, loads); });
+  session_->PasteRows(Bytes(QApplication::clipboard()->text()), CurrentRow());
 }
 
 }  // namespace tarvelonda

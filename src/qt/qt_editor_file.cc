@@ -1,23 +1,17 @@
-// The editor's file: saving it (under another name too), running the
-// program on it, another program changing it, and closing the window.
+// What the editor asks of its user and of the system: boxes, the save
+// dialog, watching the file, the run with the windows, and closing.
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemWatcher>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStatusBar>
 #include <map>
-#include <sstream>
 
-#include "base/error.h"
 #include "base/path_text.h"
-#include "check/findings.h"
-#include "editor/edited_task.h"
 #include "editor/editor_texts.h"
 #include "qt/qt_editor.h"
 #include "qt/qt_screens.h"
-#include "run/batch.h"
 #include "run/run.h"
 
 namespace tarvelonda {
@@ -52,114 +46,43 @@ BoxAnswer Ask(QWidget* parent, const EditorBox& asked, QMessageBox::Icon icon) {
 
 }  // namespace
 
-bool EditorWindow::Save() {
-  const std::vector<IrregularLine> misread =
-      path_.empty() || !invalid_.empty() ? std::vector<IrregularLine>{} : IrregularLines(form_);
-  switch (NextSaveStep(!path_.empty(), !invalid_.empty(), !misread.empty())) {
-    case SaveStep::kChooseName:
-      return SaveAs();
-    case SaveStep::kRefuseUnread:
-      TellBox(this, UnreadRefusedBox());
-      return false;
-    case SaveStep::kAskMisread:
-      if (Ask(this, KeepMisreadBox(KeepMisreadQuestion(misread)), QMessageBox::Warning) !=
-          BoxAnswer::kGoOn) {
-        return false;
-      }
-      break;
-    case SaveStep::kWrite:
-      break;
-  }
-  try {
-    watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
-    SaveTaskForm(form_, path_);
-  } catch (const Error& e) {
-    TellBox(this, SaveFailedBox(e.what()));
-    watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
-    return false;
-  }
-  savedBytes_ = FormBytes(form_);
-  onDisk_ = true;
-  watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
-  history_.SetClean();
-  UpdateTitle();
-  statusBar()->showMessage(Utf8(SavedNote(path_)), 5000);
-  return true;
+void EditorWindow::Tell(const EditorBox& box) { TellBox(this, box); }
+
+BoxAnswer EditorWindow::Ask(const EditorBox& box, bool warning) {
+  return ::tarvelonda::Ask(this, box, warning ? QMessageBox::Warning : QMessageBox::Question);
 }
 
-bool EditorWindow::SaveAs() {
-  const QString start = path_.empty() ? QDir::homePath() + "/" + kNewTaskFileName
-                                      : QString::fromStdString(PathUtf8(path_));
+std::filesystem::path EditorWindow::ChooseSaveName(const std::filesystem::path& proposed) {
+  // A bare name is proposed in the home folder.
+  const QString start = proposed.has_parent_path()
+                            ? Utf8(PathUtf8(proposed))
+                            : QDir::homePath() + "/" + Utf8(PathUtf8(proposed));
   const QString chosen = QFileDialog::getSaveFileName(
       this, kSaveAsTitle, start,
       QString(kTaskFilesName) + " (*.TSK *.tsk);;" + kAllFilesName + " (*)");
-  if (chosen.isEmpty()) return false;
-  std::filesystem::path path;
-  try {
-    path = SaveAsPath(PathFromUtf8(Bytes(chosen)));
-  } catch (const Error& e) {
-    TellBox(this, SaveFailedBox(e.what()));
-    return false;
-  }
-  // The dialog asked about the name typed, not the one with .tsk added.
-  std::error_code ec;
-  if (path != PathFromUtf8(Bytes(chosen)) && std::filesystem::exists(path, ec) &&
-      Ask(this, OverwriteBox(path), QMessageBox::Question) != BoxAnswer::kGoOn) {
-    return false;
-  }
-  const std::filesystem::path previous = path_;
-  if (!path_.empty()) watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
-  path_ = path;
-  if (Save()) return true;
-  // Not saved: the editor goes on with the file it had.
-  watcher_->removePath(QString::fromStdString(PathUtf8(path_)));
-  path_ = previous;
-  if (!path_.empty()) watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
-  return false;
+  if (chosen.isEmpty()) return {};
+  return PathFromUtf8(Bytes(chosen));
 }
 
-void EditorWindow::Run(bool withPrompts) {
-  if (!Save()) return;
-  if (withPrompts) {
-    hide();
-    {
-      QtScreens screens;
-      RunProgram(screens, path_);
-    }
-    show();
-    return;
-  }
-  std::ostringstream out, err;
-  RunBatch({path_}, out, err);
-  const std::string line = err.str().empty() ? out.str() : err.str();
-  statusBar()->showMessage(ScreenText(line.substr(0, line.find('\n'))), 15000);
+void EditorWindow::Watch(const std::filesystem::path& path) {
+  watcher_->addPath(Utf8(PathUtf8(path)));
 }
 
-void EditorWindow::FileChangedOnDisk() {
-  const std::optional<std::string> bytes = ChangedOnDisk(path_, savedBytes_);
-  if (!bytes) return;
-  if (Ask(this, ChangedOnDiskBox(path_), QMessageBox::Warning) == BoxAnswer::kGoOn) {
-    try {
-      savedBytes_ = *bytes;
-      SetForm(OpenTaskForm(savedBytes_, PathUtf8(path_)));
-      history_.Clear();
-      UpdateTitle();
-    } catch (const Error& e) {
-      TellBox(this, LoadFailedBox(e.what()));
-    }
+void EditorWindow::Unwatch(const std::filesystem::path& path) {
+  if (!path.empty()) watcher_->removePath(Utf8(PathUtf8(path)));
+}
+
+void EditorWindow::RunWithWindows(const std::filesystem::path& task) {
+  hide();
+  {
+    QtScreens screens;
+    RunProgram(screens, task);
   }
-  watcher_->addPath(QString::fromStdString(PathUtf8(path_)));
+  show();
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
-  // Nothing to lose: no change since the file was opened or saved, or a
-  // new task left as it came.
-  if (NothingToLose(history_, onDisk_, !invalid_.empty())) {
-    event->accept();
-    return;
-  }
-  const BoxAnswer answer = Ask(this, CloseBox(), QMessageBox::Question);
-  if ((answer == BoxAnswer::kGoOn && Save()) || answer == BoxAnswer::kDiscard) {
+  if (session_->MayClose()) {
     event->accept();
   } else {
     event->ignore();

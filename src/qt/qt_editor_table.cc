@@ -7,48 +7,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "qt/qt_screens.h"
-#include "task/task_form.h"
+#include "editor/load_table.h"
 
 namespace tarvelonda {
 
 namespace {
 
-const char* const kTitles[kColumns] = {"NO",          "BASLANGIC (m)",  "BITIS (m)", "UZUNLUK (m)",
-                                       "AGIRLIK (t)", "YOGUNLUK (t/m)", "ACIKLAMA"};
-
 // Up to this many rows changed in place are told cell by cell.
 constexpr int kCellByCell = 8;
 
-bool Computed(int column) { return column == kNumber || column == kLength || column == kIntensity; }
-
 bool SameBits(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
-
-// Whether the row shows the same: the line a load stands on is not shown.
-bool SameRow(const LoadItem& a, const LoadItem& b) {
-  return SameBits(a.start, b.start) && SameBits(a.end, b.end) && SameBits(a.weight, b.weight) &&
-         a.description == b.description;
-}
-
-QString CellText(const LoadItem& l, int row, int column) {
-  const double length = l.end - l.start;
-  switch (column) {
-    case kNumber:
-      return QString::number(row + 1);
-    case kStart:
-      return QString::fromStdString(FormNumber(l.start));
-    case kEnd:
-      return QString::fromStdString(FormNumber(l.end));
-    case kLength:
-      return QString::number(length, 'f', 3);
-    case kWeight:
-      return QString::fromStdString(FormNumber(l.weight));
-    case kIntensity:
-      return length != 0 ? QString::number(l.weight / std::fabs(length), 'f', 3) : QString("-");
-    default:
-      return ScreenText(l.description);
-  }
-}
 
 }  // namespace
 
@@ -74,17 +42,9 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      if (auto typed = typed_.find({row, column}); typed != typed_.end()) {
-        return QString::fromStdString(typed->second);
-      }
-      if (column == kLength || column == kIntensity) {
-        // Of values the row no longer shows.
-        const auto first = typed_.lower_bound({row, 0});
-        if (first != typed_.end() && first->first.first == row) return QString("-");
-      }
-      return CellText(loads_[static_cast<size_t>(row)], row, column);
+      return QString::fromStdString(LoadCellText(loads_, typed_, row, column));
     case Qt::ForegroundRole:
-      return Computed(column) ? QVariant(QColor(90, 90, 90)) : QVariant();
+      return IsComputedColumn(column) ? QVariant(QColor(90, 90, 90)) : QVariant();
     case Qt::BackgroundRole:
       if (const CellMark* mark = MarkOf(row, column)) return mark->colour;
       return {};
@@ -101,18 +61,18 @@ QVariant LoadTableModel::data(const QModelIndex& index, int role) const {
 QVariant LoadTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
       section < kColumns) {
-    return QString(kTitles[section]);
+    return QString(kLoadColumnTitles[section]);
   }
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags LoadTableModel::flags(const QModelIndex& index) const {
   const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-  return !index.isValid() || Computed(index.column()) ? flags : flags | Qt::ItemIsEditable;
+  return !index.isValid() || IsComputedColumn(index.column()) ? flags : flags | Qt::ItemIsEditable;
 }
 
 bool LoadTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !index.isValid() || Computed(index.column())) return false;
+  if (role != Qt::EditRole || !index.isValid() || IsComputedColumn(index.column())) return false;
   edited_(index.row(), index.column(), value.toString());
   return true;
 }
@@ -123,13 +83,13 @@ void LoadTableModel::LoadsChanged(const std::vector<LoadItem>& before) {
   // lies between changed.
   int head = 0;
   while (head < was && head < now &&
-         SameRow(before[static_cast<size_t>(head)], loads_[static_cast<size_t>(head)])) {
+         SameLoadRow(before[static_cast<size_t>(head)], loads_[static_cast<size_t>(head)])) {
     ++head;
   }
   int tail = 0;
   while (tail < was - head && tail < now - head &&
-         SameRow(before[static_cast<size_t>(was - 1 - tail)],
-                 loads_[static_cast<size_t>(now - 1 - tail)])) {
+         SameLoadRow(before[static_cast<size_t>(was - 1 - tail)],
+                     loads_[static_cast<size_t>(now - 1 - tail)])) {
     ++tail;
   }
   if (now > was) {
@@ -206,8 +166,9 @@ void SizeLoadColumns(QTableView& table) {
     // A number column holds up to a seven-figure number with three
     // decimals; the title may be wider.
     const QString widest = c == kNumber ? "0000" : "-0000000.000";
-    const int width =
-        std::max(body.horizontalAdvance(widest), titles.horizontalAdvance(kTitles[c]) + 12) + pad;
+    const int width = std::max(body.horizontalAdvance(widest),
+                               titles.horizontalAdvance(kLoadColumnTitles[c]) + 12) +
+                      pad;
     header.setSectionResizeMode(c, QHeaderView::Interactive);
     header.resizeSection(c, width);
   }

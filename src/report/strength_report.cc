@@ -141,6 +141,12 @@ std::string StrengthReportText(const ShipData& ship, const StrengthReportHeading
   Line(out,
        " EGILME MOMENTI BM(UC) / (W x BOY) = " + FormatPlain(100 * r.momentResidual, 6) + " %");
   Line(out, "");
+  if (!heading.warnings.empty()) {
+    Line(out, " UYARILAR");
+    Line(out, kRule);
+    for (const std::string& warning : heading.warnings) Line(out, " " + warning);
+    Line(out, "");
+  }
   if (!r.hasAllowables) {
     Line(out, " SINIR DURUMU: SINIR DEGERLERI VERILMEDI");
   } else {

@@ -233,7 +233,10 @@ StrengthResult RunOne(const ShipData& ship, const TaskPaths& paths, const Streng
                       std::vector<std::string>& warnings) {
   const TaskData task = ReadTaskFile(paths.task);
   const StrengthResult r = CalculateStrength(ship, task.loads);
-  const StrengthReportHeading heading{TARVELONDA_VERSION, task.title, PathUtf8(paths.task)};
+  StrengthReportHeading heading{TARVELONDA_VERSION, task.title, PathUtf8(paths.task), {}};
+  for (const StrengthFinding& f : StrengthFindings(ship, paths.task, task, r)) {
+    heading.warnings.push_back(StrengthFindingText(f));
+  }
   const std::filesystem::path report = BesideResult(paths.result, "", ".MUK");
   const std::filesystem::path csv = BesideResult(paths.result, "", ".MUK.csv");
   RunOutputs outputs({paths.task}, ShipInputs(ship));
@@ -245,9 +248,9 @@ StrengthResult RunOne(const ShipData& ship, const TaskPaths& paths, const Streng
   WriteWholeFile(report, StrengthReportText(ship, heading, r), "MUKAVEMET RAPORU");
   if (o.csv) WriteWholeFile(csv, StrengthCsv(ship, r), "CSV DOSYASI");
   if (!o.out.empty()) WriteOut(ship, paths, task, r, o);
-  for (const StrengthFinding& f : StrengthFindings(ship, paths.task, task, r)) {
-    err << StrengthFindingText(f) << '\n';
-    warnings.push_back(StrengthFindingText(f));
+  for (const std::string& warning : heading.warnings) {
+    err << warning << '\n';
+    warnings.push_back(warning);
   }
   if (o.show) shown.push_back({PathUtf8(paths.task), task.title, r});
   return r;

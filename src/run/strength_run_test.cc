@@ -95,6 +95,10 @@ TEST(StrengthRun, AnExceededAllowableIsAWarningAndAFaultStopsOnlyItsTask) {
   EXPECT_NE(run.err.find("GEMI COK AGIR"), std::string::npos) << run.err;
   EXPECT_NE(ReadBytes("a.MUK").find("<-- SINIR ASILDI"), std::string::npos);
   EXPECT_NE(ReadBytes("a.MUK").find(" SINIR DURUMU: ASILDI"), std::string::npos);
+  // The report read later tells the warnings too, each on its line.
+  EXPECT_NE(ReadBytes("a.MUK").find(" UYARILAR\r\n"), std::string::npos);
+  EXPECT_NE(ReadBytes("a.MUK").find(":39: YUK 2 BONJEAN ISTASYONLARININ (0.000 - 40.000 m) DISINA"),
+            std::string::npos);
   EXPECT_FALSE(std::filesystem::exists("b.MUK"));
 }
 

@@ -32,6 +32,8 @@ class FormHistory {
   // The form as it stands now is the one saved.
   void SetClean() { clean_ = index_; }
   bool IsClean() const { return clean_ == index_; }
+  // No step is the form saved any more (another program wrote the file).
+  void SetDirty() { clean_ = -1; }
   // No steps, and the form as it stands is the saved one.
   void Clear();
 

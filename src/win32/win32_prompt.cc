@@ -1,12 +1,15 @@
 #include "win32/win32_prompt.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tarvelonda {
 
 namespace {
 
 constexpr wchar_t kPromptClass[] = L"TarvelondaPrompt";
+constexpr wchar_t kBoxClass[] = L"TarvelondaBox";
 
 struct PromptState {
   bool done = false;
@@ -157,6 +160,162 @@ std::optional<std::string> RunPrompt(const PromptText& text, int width,
   DestroyWindow(dialog);
   if (!state.accepted) return std::nullopt;
   return Utf8Text(state.answer);
+}
+
+namespace {
+
+// The buttons' ids: Esc gives IDCANCEL, which is the way back.
+constexpr int kGoOnId = IDYES, kDiscardId = IDNO, kBackId = IDCANCEL, kTellId = IDOK;
+
+struct BoxState {
+  bool done = false;
+  int answer = kBackId;
+  int byDefault = kBackId;
+};
+
+LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  switch (message) {
+    case WM_COMMAND:
+      if (state && HIWORD(w) == BN_CLICKED) {
+        state->answer = LOWORD(w);
+        state->done = true;
+        return 0;
+      }
+      break;
+    case DM_GETDEFID:
+      // Enter, wherever the focus is but on another button.
+      if (state) return MAKELRESULT(state->byDefault, DC_HASDEFID);
+      break;
+    case WM_CLOSE:
+      if (state) {
+        state->answer = kBackId;
+        state->done = true;
+      }
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, w, l);
+}
+
+void RegisterBox() {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = BoxProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kBoxClass;
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
+}
+
+int LabelWidth(const std::wstring& label) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, MessageFont());
+  RECT r{0, 0, 0, 0};
+  DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return r.right;
+}
+
+// Centred on the owner, or on the screen without one.
+void PlaceBox(HWND box, HWND owner, int width, int height) {
+  RECT area;
+  if (owner && IsWindowVisible(owner)) {
+    GetWindowRect(owner, &area);
+  } else {
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  }
+  const int x = std::max<int>(0, (area.left + area.right - width) / 2);
+  const int y = std::max<int>(0, (area.top + area.bottom - height) / 2);
+  SetWindowPos(box, HWND_TOP, x, y, width, height, SWP_SHOWWINDOW);
+}
+
+}  // namespace
+
+BoxAnswer RunEditorBox(const EditorBox& box, BoxSign sign, HWND owner) {
+  RegisterBox();
+  const double scale = Dpi(nullptr) / 96.0;
+  const int margin = static_cast<int>(12 * scale), icon = static_cast<int>(32 * scale);
+  const int row = static_cast<int>(26 * scale), textWidth = static_cast<int>(420 * scale);
+  const std::wstring text = Wide(box.text);
+  const int textHeight = std::max(icon, TextHeight(text, textWidth));
+  // The answers offered, in the system's order: on, losing, back.
+  std::vector<std::pair<int, std::wstring>> buttons;
+  if (!box.goOn.empty()) buttons.emplace_back(kGoOnId, Wide(box.goOn));
+  if (!box.discard.empty()) buttons.emplace_back(kDiscardId, Wide(box.discard));
+  if (!box.back.empty()) buttons.emplace_back(kBackId, Wide(box.back));
+  BoxState state;
+  if (buttons.empty()) {
+    buttons.emplace_back(kTellId, L"&TAMAM");
+    state.byDefault = kTellId;
+  } else {
+    state.byDefault = box.byDefault == BoxAnswer::kGoOn      ? kGoOnId
+                      : box.byDefault == BoxAnswer::kDiscard ? kDiscardId
+                                                             : kBackId;
+  }
+  int buttonsWidth = 0;
+  std::vector<int> widths;
+  for (const auto& [id, label] : buttons) {
+    widths.push_back(std::max(static_cast<int>(88 * scale), LabelWidth(label) + 2 * margin));
+    buttonsWidth += widths.back() + margin / 2;
+  }
+  const int inner = std::max(icon + margin + textWidth, buttonsWidth);
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU, exStyle = WS_EX_DLGMODALFRAME;
+  HWND dialog = CreateWindowExW(exStyle, kBoxClass, Wide(box.title).c_str(), style, 0, 0, 100, 100,
+                                owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+  // IDI_ERROR, IDI_WARNING and IDI_QUESTION, as wide resource names.
+  const wchar_t* iconName = MAKEINTRESOURCEW(sign == BoxSign::kError     ? 32513
+                                             : sign == BoxSign::kWarning ? 32515
+                                                                         : 32514);
+  HWND shown = Control(dialog, L"STATIC", L"", SS_ICON, 20, margin, margin, icon, icon);
+  SendMessageW(shown, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, iconName)), 0);
+  Control(dialog, L"STATIC", text, SS_LEFT | SS_NOPREFIX, 21, 2 * margin + icon, margin, textWidth,
+          textHeight);
+  const int y = 2 * margin + textHeight;
+  int x = margin + inner - buttonsWidth + margin / 2;
+  HWND first = nullptr;  // the default button, which has the focus first
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const bool isDefault = buttons[i].first == state.byDefault;
+    HWND b = Control(dialog, L"BUTTON", buttons[i].second,
+                     WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), buttons[i].first,
+                     x, y, widths[i], row);
+    if (isDefault) first = b;
+    x += widths[i] + margin / 2;
+  }
+  RECT frame{0, 0, inner + 2 * margin, y + row + margin};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  PlaceBox(dialog, owner, frame.right - frame.left, frame.bottom - frame.top);
+  // Modal: the owner takes nothing while the box is up.
+  if (owner) EnableWindow(owner, FALSE);
+  SetForegroundWindow(dialog);
+  SetFocus(first);
+  MSG msg;
+  bool quit = false;
+  while (!state.done) {
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+      quit = true;
+      break;
+    }
+    if (!IsDialogMessageW(dialog, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  // The owner is enabled again before the box goes, so that it becomes
+  // the active window again.
+  if (owner) EnableWindow(owner, TRUE);
+  DestroyWindow(dialog);
+  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
+  return state.answer == kGoOnId      ? BoxAnswer::kGoOn
+         : state.answer == kDiscardId ? BoxAnswer::kDiscard
+                                      : BoxAnswer::kBack;
 }
 
 }  // namespace tarvelonda

@@ -45,7 +45,7 @@ void Float(const ShipData& ship, uint8_t scale) {
                    r.shearMin.shear, r.momentMax.moment, r.momentMin.moment}) {
     Finite(v);
   }
-  const std::string report = StrengthReportText(ship, {"0", "FUZZ", "FUZZ.TSK"}, r);
+  const std::string report = StrengthReportText(ship, {"0", "FUZZ", "FUZZ.TSK", {}}, r);
   const std::string csv = StrengthCsv(ship, r);
   if (csv.find("inf") != std::string::npos || csv.find("nan") != std::string::npos) std::abort();
 }

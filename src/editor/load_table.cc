@@ -1,0 +1,64 @@
+#include "editor/load_table.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "draw/display_text.h"
+#include "task/task_form.h"
+
+namespace tarvelonda {
+
+const char* const kLoadColumnTitles[kColumns] = {
+    "NO", "BASLANGIC (m)", "BITIS (m)", "UZUNLUK (m)", "AGIRLIK (t)", "YOGUNLUK (t/m)", "ACIKLAMA"};
+
+bool IsComputedColumn(int column) {
+  return column == kNumber || column == kLength || column == kIntensity;
+}
+
+namespace {
+
+std::string Fixed3(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", v);
+  return text;
+}
+
+bool SameBits(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+}  // namespace
+
+std::string LoadCellText(const std::vector<LoadItem>& loads,
+                         const std::map<FormCell, std::string>& unread, int row, int column) {
+  if (row < 0 || row >= static_cast<int>(loads.size())) return {};
+  if (auto typed = unread.find({row, column}); typed != unread.end()) return typed->second;
+  if (column == kLength || column == kIntensity) {
+    // Of values the row no longer shows.
+    const auto first = unread.lower_bound({row, 0});
+    if (first != unread.end() && first->first.first == row) return "-";
+  }
+  const LoadItem& l = loads[static_cast<size_t>(row)];
+  const double length = l.end - l.start;
+  switch (column) {
+    case kNumber:
+      return std::to_string(row + 1);
+    case kStart:
+      return FormNumber(l.start);
+    case kEnd:
+      return FormNumber(l.end);
+    case kLength:
+      return Fixed3(length);
+    case kWeight:
+      return FormNumber(l.weight);
+    case kIntensity:
+      return length != 0 ? Fixed3(l.weight / std::fabs(length)) : "-";
+    default:
+      return DisplayText(l.description);
+  }
+}
+
+bool SameLoadRow(const LoadItem& a, const LoadItem& b) {
+  return SameBits(a.start, b.start) && SameBits(a.end, b.end) && SameBits(a.weight, b.weight) &&
+         a.description == b.description;
+}
+
+}  // namespace tarvelonda

@@ -1,0 +1,639 @@
+#include "win32/win32_editor.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "editor/editor_texts.h"
+
+namespace tarvelonda {
+
+namespace {
+
+constexpr wchar_t kEditorClass[] = L"TarvelondaEditor";
+constexpr int kCommandBase = 1000;
+
+int Id(EditorCommand command) { return kCommandBase + static_cast<int>(command); }
+
+// The keys of each command as its menu item shows them, and the menus they
+// stand in.
+struct CommandKeys {
+  EditorCommand command;
+  const char* keys;
+  bool separatorBefore;
+};
+constexpr CommandKeys kFileCommands[] = {
+    {EditorCommand::kSave, "Ctrl+S", false},  {EditorCommand::kSaveAs, "Ctrl+Shift+S", false},
+    {EditorCommand::kSaveAndRun, "F5", true}, {EditorCommand::kSaveAndWrite, "Shift+F5", false},
+    {EditorCommand::kClose, "Ctrl+W", true},
+};
+constexpr CommandKeys kEditCommands[] = {
+    {EditorCommand::kUndo, "Ctrl+Z", false},          {EditorCommand::kRedo, "Ctrl+Y", false},
+    {EditorCommand::kCopyRows, "Ctrl+C", true},       {EditorCommand::kPasteRows, "Ctrl+V", false},
+    {EditorCommand::kInsertRow, "Ins", true},         {EditorCommand::kDeleteRows, "Del", false},
+    {EditorCommand::kDuplicateRows, "Ctrl+D", false}, {EditorCommand::kMoveUp, "Alt+YUKARI", false},
+    {EditorCommand::kMoveDown, "Alt+ASAGI", false},   {EditorCommand::kSortRows, "Ctrl+R", false},
+};
+
+HACCEL MakeKeys() {
+  auto key = [](BYTE modifiers, WORD key, EditorCommand command) {
+    return ACCEL{static_cast<BYTE>(FVIRTKEY | modifiers), key, static_cast<WORD>(Id(command))};
+  };
+  using C = EditorCommand;
+  ACCEL keys[] = {
+      key(FCONTROL, 'S', C::kSave),      key(FCONTROL | FSHIFT, 'S', C::kSaveAs),
+      key(0, VK_F5, C::kSaveAndRun),     key(FSHIFT, VK_F5, C::kSaveAndWrite),
+      key(FCONTROL, 'W', C::kClose),     key(FCONTROL, 'Z', C::kUndo),
+      key(FCONTROL, 'Y', C::kRedo),      key(FCONTROL | FSHIFT, 'Z', C::kRedo),
+      key(FCONTROL, 'C', C::kCopyRows),  key(FCONTROL, 'V', C::kPasteRows),
+      key(0, VK_INSERT, C::kInsertRow),  key(FCONTROL, 'I', C::kInsertRow),
+      key(0, VK_DELETE, C::kDeleteRows), key(FCONTROL, 'D', C::kDuplicateRows),
+      key(FALT, VK_UP, C::kMoveUp),      key(FALT, VK_DOWN, C::kMoveDown),
+      key(FCONTROL, 'R', C::kSortRows),
+  };
+  return CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+}
+
+HWND Child(HWND parent, const wchar_t* kind, DWORD style, DWORD exStyle = 0) {
+  return CreateWindowExW(exStyle, kind, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+std::wstring WindowText(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+// The text of a multi-line edit control: its lines end in CR LF.
+std::wstring EditLines(const std::string& utf8) {
+  std::wstring text;
+  for (wchar_t c : Wide(utf8)) {
+    if (c == L'\n') text += L'\r';
+    text += c;
+  }
+  return text;
+}
+
+}  // namespace
+
+Win32Editor::Win32Editor(const std::filesystem::path& path)
+    : session_(std::make_unique<EditorSession>(*this, path)) {
+  static const bool registered = [] {
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&common);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &Win32Editor::Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kEditorClass;
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
+  StartGdiplus();
+  const double scale = Dpi(nullptr) / 96.0;
+  hwnd_ = CreateWindowExW(0, kEditorClass, L"TARVELONDA DUZENLEYICI", WS_OVERLAPPEDWINDOW,
+                          CW_USEDEFAULT, CW_USEDEFAULT, static_cast<int>(1200 * scale),
+                          static_cast<int>(760 * scale), nullptr, nullptr,
+                          GetModuleHandleW(nullptr), this);
+  errorBrush_ = CreateSolidBrush(RGB(255, 200, 200));
+  warningBrush_ = CreateSolidBrush(RGB(255, 235, 180));
+  keys_ = MakeKeys();
+  MakeControls();
+  MakeMenus();
+  SetFonts();
+  Layout();
+}
+
+Win32Editor::~Win32Editor() {
+  if (worker_.joinable()) worker_.join();
+  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  DestroyAcceleratorTable(keys_);
+  DeleteObject(errorBrush_);
+  DeleteObject(warningBrush_);
+  if (font_) DeleteObject(font_);
+}
+
+void Win32Editor::MakeControls() {
+  const char* labels[] = {kTitleLabel, kRangeLabel, kStartLabel, kEndLabel, kStationsLabel};
+  for (int i = 0; i < 5; ++i) {
+    labels_[i] = Child(hwnd_, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE);
+    SetWindowTextW(labels_[i], Wide(labels[i]).c_str());
+  }
+  tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0,
+                          0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, 600);
+  for (HWND& field : fields_) {
+    field = Child(hwnd_, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    SetWindowSubclass(field, &Win32Editor::FieldProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(field);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  table_ = std::make_unique<LoadTable>(
+      hwnd_, session_->loads(), session_->unread(),
+      LoadTable::Events{[this](int row, int column, const std::string& text) {
+                          session_->EditCell(row, column, text);
+                        },
+                        [this] { CurrentMoved(); }});
+  preview_ = std::make_unique<PreviewPane>(hwnd_);
+  figures_ = Child(hwnd_, L"EDIT", ES_MULTILINE | ES_READONLY);
+  findings_ = Child(hwnd_, L"LISTBOX",
+                    WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
+                        LBS_NODATA | LBS_NOINTEGRALHEIGHT,
+                    WS_EX_CLIENTEDGE);
+  SetWindowSubclass(findings_, &Win32Editor::FindingsProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  status_ = Child(hwnd_, STATUSCLASSNAMEW, SBARS_SIZEGRIP);
+}
+
+void Win32Editor::MakeMenus() {
+  HMENU bar = CreateMenu();
+  auto menu = [&](const char* title, const auto& commands) {
+    HMENU popup = CreatePopupMenu();
+    for (const CommandKeys& c : commands) {
+      if (c.separatorBefore) AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+      const std::string label = CommandLabel(c.command) + "\t" + c.keys;
+      AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(Id(c.command)), Wide(label).c_str());
+    }
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Wide(title).c_str());
+  };
+  menu(kFileMenu, kFileCommands);
+  menu(kEditMenu, kEditCommands);
+  SetMenu(hwnd_, bar);
+}
+
+// The message font at the window's own DPI, for every control.
+void Win32Editor::SetFonts() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  LOGFONTW face = metrics.lfMessageFont;
+  face.lfHeight =
+      MulDiv(face.lfHeight, static_cast<int>(Dpi(hwnd_)), static_cast<int>(Dpi(nullptr)));
+  HFONT old = font_;
+  font_ = CreateFontIndirectW(&face);
+  EnumChildWindows(
+      hwnd_,
+      [](HWND child, LPARAM font) {
+        SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(font_));
+  table_->SetFont(font_, Dpi(hwnd_) / 96.0);
+  preview_->SetFont(font_);
+  // The findings' rows follow the font's height.
+  HDC dc = GetDC(hwnd_);
+  HGDIOBJ was = SelectObject(dc, font_);
+  TEXTMETRICW text{};
+  GetTextMetricsW(dc, &text);
+  SelectObject(dc, was);
+  ReleaseDC(hwnd_, dc);
+  SendMessageW(findings_, LB_SETITEMHEIGHT, 0, text.tmHeight + 4);
+  if (old) DeleteObject(old);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+int Win32Editor::FiguresHeight(int width) const {
+  HDC dc = GetDC(hwnd_);
+  HGDIOBJ old = SelectObject(dc, font_);
+  RECT r{0, 0, std::max(width - 8, 10), 0};
+  const std::wstring text = figuresText_.empty() ? L" " : figuresText_;
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  return r.bottom + 6;
+}
+
+// The fields in two rows at the top, the table on the left and the
+// preview, the figures and the findings on the right, in proportions that
+// follow the window's size.
+void Win32Editor::Layout() {
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  SendMessageW(status_, WM_SIZE, 0, 0);
+  RECT bar;
+  GetWindowRect(status_, &bar);
+  const int statusHeight = bar.bottom - bar.top;
+  const int parts[] = {client.right * 11 / 20, -1};
+  SendMessageW(status_, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+  const double scale = Dpi(hwnd_) / 96.0;
+  const int m = static_cast<int>(6 * scale), row = static_cast<int>(24 * scale);
+  const int width = client.right, height = client.bottom - statusHeight;
+  auto labelWidth = [&](HWND label) {
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, font_);
+    const std::wstring text = WindowText(label);
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    return size.cx + m;
+  };
+  const int first = std::max(labelWidth(labels_[0]), labelWidth(labels_[1]));
+  MoveWindow(labels_[0], m, m, first, row, TRUE);
+  MoveWindow(fields_[kTitleField], m + first, m, std::max(width - 2 * m - first, 10), row, TRUE);
+  int x = m, y = 2 * m + row;
+  MoveWindow(labels_[1], x, y, first, row, TRUE);
+  x += first;
+  const int numberWidth = static_cast<int>(110 * scale);
+  for (int i = 0; i < 3; ++i) {
+    const int label = labelWidth(labels_[2 + i]);
+    MoveWindow(labels_[2 + i], x, y, label, row, TRUE);
+    x += label;
+    MoveWindow(fields_[kStartField + i], x, y, numberWidth, row, TRUE);
+    x += numberWidth + 2 * m;
+  }
+  const int top = y + row + m, bottom = height - m;
+  const int body = std::max(bottom - top, 10);
+  const int tableWidth = std::max((width - 3 * m) * 57 / 100, 10);
+  MoveWindow(table_->hwnd(), m, top, tableWidth, body, TRUE);
+  const int right = 2 * m + tableWidth, rightWidth = std::max(width - right - m, 10);
+  const int figures = std::min(FiguresHeight(rightWidth), body / 4);
+  const int preview = std::max((body - figures - 2 * m) * 62 / 100, 10);
+  MoveWindow(preview_->hwnd(), right, top, rightWidth, preview, TRUE);
+  MoveWindow(figures_, right, top + preview + m, rightWidth, figures, TRUE);
+  const int listTop = top + preview + figures + 2 * m;
+  MoveWindow(findings_, right, listTop, rightWidth, std::max(bottom - listTop, 10), TRUE);
+}
+
+void Win32Editor::Run() {
+  session_->Start();
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  UpdateWindow(hwnd_);
+  // The table is where the work is: the keys go there first.
+  table_->GoTo(0, kStart);
+  SetFocus(table_->hwnd());
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    const bool ours = msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd);
+    if (ours && !EditKey(msg) && TranslateAcceleratorW(hwnd_, keys_, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// In a field or a cell being edited, the keys that edit text are the
+// field's: copy, paste, cut, its own undo, Delete and Insert.
+bool Win32Editor::EditKey(const MSG& msg) const {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  const HWND focus = GetFocus();
+  if (FieldOf(focus) < 0 && focus != table_->editor()) return false;
+  const bool control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+  if (alt) return false;
+  switch (msg.wParam) {
+    case 'C':
+    case 'V':
+    case 'X':
+    case 'Z':
+    case 'Y':
+    case 'A':
+      return control;
+    case VK_DELETE:
+    case VK_INSERT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int Win32Editor::FieldOf(HWND hwnd) const {
+  for (int i = 0; i < 4; ++i) {
+    if (hwnd && fields_[i] == hwnd) return i;
+  }
+  return -1;
+}
+
+LRESULT CALLBACK Win32Editor::Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    auto* self =
+        reinterpret_cast<Win32Editor*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Win32Editor*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self || !self->status_) return DefWindowProcW(hwnd, message, w, l);
+  return self->Handle(message, w, l);
+}
+
+LRESULT Win32Editor::Handle(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_GETMINMAXINFO: {
+      const double scale = Dpi(hwnd_) / 96.0;
+      reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = {static_cast<LONG>(720 * scale),
+                                                          static_cast<LONG>(480 * scale)};
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a screen of another DPI: the size Windows proposes, and
+      // the fonts and columns for it.
+      const auto* r = reinterpret_cast<const RECT*>(l);
+      SetFonts();
+      SetWindowPos(hwnd_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout();
+      return 0;
+    }
+    case WM_ACTIVATE:
+      // As a dialog does: the control that had the keys gets them back.
+      if (LOWORD(w) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+      } else if (!busy_) {
+        SetFocus(lastFocus_ && IsWindowVisible(lastFocus_) ? lastFocus_ : table_->hwnd());
+      }
+      return 0;
+    case WM_COMMAND:
+      if (l == 0 && LOWORD(w) >= kCommandBase &&
+          LOWORD(w) <= kCommandBase + static_cast<int>(kLastCommand)) {
+        Command(static_cast<EditorCommand>(LOWORD(w) - kCommandBase));
+        return 0;
+      }
+      if (HIWORD(w) == EN_KILLFOCUS && FieldOf(reinterpret_cast<HWND>(l)) >= 0) {
+        FinishField(FieldOf(reinterpret_cast<HWND>(l)));
+        return 0;
+      }
+      break;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(l);
+      if (header->hwndFrom == table_->hwnd()) return table_->Notify(header);
+      break;
+    }
+    case WM_CTLCOLOREDIT: {
+      const int field = FieldOf(reinterpret_cast<HWND>(l));
+      const auto mark = fieldMarks_.find(field);
+      if (field < 0 || mark == fieldMarks_.end()) break;
+      HDC dc = reinterpret_cast<HDC>(w);
+      SetBkColor(dc, mark->second.error ? RGB(255, 200, 200) : RGB(255, 235, 180));
+      return reinterpret_cast<LRESULT>(mark->second.error ? errorBrush_ : warningBrush_);
+    }
+    case WM_DRAWITEM:
+      if (reinterpret_cast<const DRAWITEMSTRUCT*>(l)->hwndItem == findings_) {
+        DrawFinding(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+        return TRUE;
+      }
+      break;
+    case WM_TIMER:
+      if (w == kStatusTimer) {
+        KillTimer(hwnd_, kStatusTimer);
+        SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L""));
+      } else if (w == kWatchTimer) {
+        CheckWatched();
+      }
+      return 0;
+    case kCalculatedMessage:
+      Calculated();
+      return 0;
+    case kJumpMessage:
+      Jump(static_cast<int>(w));
+      return 0;
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, w, l);
+}
+
+// Enter finishes a field's edit, Esc puts its text back, Tab goes on to
+// the next field and from the last to the table.
+LRESULT CALLBACK Win32Editor::FieldProc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR,
+                                        DWORD_PTR data) {
+  auto* self = reinterpret_cast<Win32Editor*>(data);
+  const int field = self->FieldOf(hwnd);
+  if (message == WM_KEYDOWN && (w == VK_RETURN || w == VK_ESCAPE || w == VK_TAB)) {
+    if (w == VK_RETURN) {
+      self->FinishField(field);
+    } else if (w == VK_ESCAPE) {
+      const std::string* shown[] = {&self->shown_.title, &self->shown_.start, &self->shown_.end,
+                                    &self->shown_.stations};
+      SetWindowTextW(hwnd, Wide(*shown[field]).c_str());
+    } else {
+      const int next = field + (GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+      SetFocus(next >= 0 && next < 4 ? self->fields_[next] : self->table_->hwnd());
+    }
+    return 0;
+  }
+  if (message == WM_CHAR && (w == L'\r' || w == L'\t' || w == 27)) return 0;  // no beep
+  return DefSubclassProc(hwnd, message, w, l);
+}
+
+void Win32Editor::FinishField(int field) {
+  if (field < 0 || finishing_ || busy_) return;
+  const std::string* shown[] = {&shown_.title, &shown_.start, &shown_.end, &shown_.stations};
+  const std::string text = Utf8Text(WindowText(fields_[field]));
+  if (text == *shown[field]) return;
+  // A box the session shows takes the focus, which would finish the edit
+  // once more.
+  finishing_ = true;
+  session_->EditField(static_cast<FormField>(field), text);
+  finishing_ = false;
+}
+
+void Win32Editor::FinishEdits() {
+  if (IsWindowVisible(table_->editor())) table_->CommitEdit();
+  FinishField(FieldOf(GetFocus()));
+}
+
+void Win32Editor::Command(EditorCommand command) {
+  using C = EditorCommand;
+  const HWND focus = GetFocus();
+  const bool inText = FieldOf(focus) >= 0 || focus == table_->editor();
+  if (busy_) return;
+  if (inText && (command == C::kCopyRows || command == C::kPasteRows)) {
+    SendMessageW(focus, command == C::kCopyRows ? WM_COPY : WM_PASTE, 0, 0);
+    return;
+  }
+  FinishEdits();
+  const int row = table_->row();
+  switch (command) {
+    case C::kSave:
+      session_->Save();
+      break;
+    case C::kSaveAs:
+      session_->SaveAs();
+      break;
+    case C::kSaveAndRun:
+    case C::kSaveAndWrite:
+      session_->Run(command == C::kSaveAndRun);
+      break;
+    case C::kClose:
+      Close();
+      break;
+    case C::kUndo:
+      session_->Undo();
+      break;
+    case C::kRedo:
+      session_->Redo();
+      break;
+    case C::kCopyRows:
+      CopyRows();
+      break;
+    case C::kPasteRows:
+      PasteRows();
+      break;
+    case C::kInsertRow:
+      session_->InsertRow(row);
+      break;
+    case C::kDeleteRows:
+      // Delete is a field's own key elsewhere.
+      if (focus == table_->hwnd()) session_->DeleteRows(table_->SelectedRows());
+      break;
+    case C::kDuplicateRows:
+      session_->DuplicateRows(table_->SelectedRows());
+      break;
+    case C::kMoveUp:
+    case C::kMoveDown:
+      session_->MoveRow(row, table_->column(), command == C::kMoveUp ? -1 : 1);
+      break;
+    case C::kSortRows:
+      session_->SortRows();
+      break;
+  }
+}
+
+// The current cell's mark, if any, beside the session's notes.
+void Win32Editor::CurrentMoved() {
+  const ValueMark* mark = table_->MarkOf(table_->row(), table_->column());
+  std::wstring why = mark ? Wide(mark->why) : L"";
+  std::replace(why.begin(), why.end(), L'\n', L' ');
+  SendMessageW(status_, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(why.c_str()));
+}
+
+void Win32Editor::ShowLoads(const std::vector<LoadItem>& before) { table_->ShowLoads(before); }
+
+void Win32Editor::ShowCell(int row, int column) { table_->ShowCell(row, column); }
+
+void Win32Editor::ShowFields(const FieldTexts& texts) {
+  shown_ = texts;
+  const std::string* shown[] = {&texts.title, &texts.start, &texts.end, &texts.stations};
+  for (int i = 0; i < 4; ++i) {
+    const std::wstring text = Wide(*shown[i]);
+    if (WindowText(fields_[i]) != text) SetWindowTextW(fields_[i], text.c_str());
+  }
+}
+
+void Win32Editor::ShowMarks(const FormMarks& marks) {
+  table_->SetMarks(marks.cells);
+  if (marks.fields != fieldMarks_) {
+    fieldMarks_ = marks.fields;
+    for (int i = 0; i < 4; ++i) {
+      const auto mark = fieldMarks_.find(i);
+      std::wstring why = mark == fieldMarks_.end() ? L"" : EditLines(mark->second.why);
+      TOOLINFOW tool{};
+      tool.cbSize = sizeof tool;
+      tool.hwnd = hwnd_;
+      tool.uId = reinterpret_cast<UINT_PTR>(fields_[i]);
+      tool.lpszText = why.data();
+      SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+      InvalidateRect(fields_[i], nullptr, TRUE);
+    }
+  }
+  if (marks.listed != listed_) {
+    listed_ = marks.listed;
+    SendMessageW(findings_, LB_SETCOUNT, listed_.size(), 0);
+    // As wide as the widest item, so that every item can be read whole.
+    HDC dc = GetDC(findings_);
+    HGDIOBJ old = SelectObject(dc, font_);
+    LONG widest = 0;
+    for (const ListedMark& l : listed_) {
+      const std::wstring text = Wide(l.why);
+      SIZE size{0, 0};
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      widest = std::max(widest, size.cx);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(findings_, dc);
+    SendMessageW(findings_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 12), 0);
+    InvalidateRect(findings_, nullptr, TRUE);
+  }
+  CurrentMoved();
+}
+
+void Win32Editor::DrawFinding(const DRAWITEMSTRUCT& item) {
+  if (item.itemID == static_cast<UINT>(-1) || item.itemID >= listed_.size()) return;
+  const ListedMark& l = listed_[item.itemID];
+  const bool selected = item.itemState & ODS_SELECTED;
+  SetDCBrushColor(item.hDC, selected ? RGB(205, 230, 255) : GetSysColor(COLOR_WINDOW));
+  FillRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, l.error ? RGB(160, 0, 0) : RGB(130, 80, 0));
+  std::wstring text = Wide(l.why);
+  std::replace(text.begin(), text.end(), L'\n', L' ');
+  RECT r = item.rcItem;
+  r.left += 4;
+  DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &r,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
+}
+
+// A click or Enter on a finding: its cell becomes current in the table,
+// or its field takes the keys.
+LRESULT CALLBACK Win32Editor::FindingsProc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR,
+                                           DWORD_PTR data) {
+  auto* self = reinterpret_cast<Win32Editor*>(data);
+  if (message == WM_KEYDOWN && w == VK_RETURN) {
+    self->Jump(static_cast<int>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0)));
+    return 0;
+  }
+  if (message == WM_CHAR && w == L'\r') return 0;
+  const LRESULT done = DefSubclassProc(hwnd, message, w, l);
+  if (message == WM_LBUTTONUP) {
+    // After the list has let the mouse go.
+    PostMessageW(self->hwnd_, kJumpMessage,
+                 static_cast<WPARAM>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0)), 0);
+  }
+  return done;
+}
+
+void Win32Editor::Jump(int item) {
+  if (item < 0 || item >= static_cast<int>(listed_.size())) return;
+  const FormCell cell = listed_[static_cast<size_t>(item)].cell;
+  if (cell.first >= 0) {
+    table_->GoTo(cell.first, cell.second);
+    SetFocus(table_->hwnd());
+  } else if (cell.second >= 0 && cell.second < 4) {
+    SetFocus(fields_[cell.second]);
+    SendMessageW(fields_[cell.second], EM_SETSEL, 0, -1);
+  }
+}
+
+void Win32Editor::ShowResult(const std::shared_ptr<const LiveResult>& live,
+                             const std::string& figures) {
+  preview_->Show(live);
+  std::wstring text = EditLines(figures);
+  if (text == figuresText_) return;
+  figuresText_ = std::move(text);
+  SetWindowTextW(figures_, figuresText_.c_str());
+  Layout();
+}
+
+void Win32Editor::ShowCaption(const std::string& caption) {
+  SetWindowTextW(hwnd_, Wide(caption).c_str());
+}
+
+void Win32Editor::ShowStatus(const std::string& text, int milliseconds) {
+  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+  KillTimer(hwnd_, kStatusTimer);
+  if (milliseconds > 0) SetTimer(hwnd_, kStatusTimer, static_cast<UINT>(milliseconds), nullptr);
+}
+
+void Win32Editor::GoTo(int row, int column) { table_->GoTo(row, column); }
+
+}  // namespace tarvelonda

@@ -1,0 +1,202 @@
+// The editor's window and the world outside it: the boxes and the save
+// dialog, the clipboard, the file watched for changes, the calculation off
+// the interface thread, the run with the program's windows, and closing.
+#include <exception>
+#include <iostream>
+
+#include "base/error.h"
+#include "editor/editor_texts.h"
+#include "run/run.h"
+#include "win32/win32_editor.h"
+#include "win32/win32_prompt.h"
+#include "win32/win32_screens.h"
+#include "win32/win32_window.h"
+
+namespace tarvelonda {
+
+namespace {
+
+// How often the watched file is looked at.
+constexpr UINT kWatchMilliseconds = 700;
+
+// The text on the clipboard, or empty.
+std::wstring ClipboardText(HWND owner) {
+  std::wstring text;
+  if (!OpenClipboard(owner)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = chars;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void SetClipboardText(HWND owner, const std::wstring& text) {
+  if (!OpenClipboard(owner)) return;
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  if (auto* data = static_cast<wchar_t*>(GlobalLock(memory))) {
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, data);
+    GlobalUnlock(memory);
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+  }
+  CloseClipboard();
+}
+
+}  // namespace
+
+void Win32Editor::Tell(const EditorBox& box) {
+  ++busy_;
+  RunEditorBox(box, BoxSign::kWarning, hwnd_);
+  --busy_;
+}
+
+BoxAnswer Win32Editor::Ask(const EditorBox& box, bool warning) {
+  ++busy_;
+  const BoxAnswer answer =
+      RunEditorBox(box, warning ? BoxSign::kWarning : BoxSign::kQuestion, hwnd_);
+  --busy_;
+  return answer;
+}
+
+std::filesystem::path Win32Editor::ChooseSaveName(const std::filesystem::path& proposed) {
+  const std::wstring filter = Wide(std::string(kTaskFilesName) + " (*.tsk)") + L'\0' +
+                              L"*.tsk;*.TSK" + L'\0' + Wide(std::string(kAllFilesName) + " (*.*)") +
+                              L'\0' + L"*.*" + L'\0';
+  ++busy_;
+  // The dialog asks before replacing the file chosen (OFN_OVERWRITEPROMPT).
+  std::filesystem::path chosen =
+      AskSavePath(hwnd_, Wide(kSaveAsTitle).c_str(), filter.c_str(), L"tsk", proposed);
+  --busy_;
+  return chosen;
+}
+
+// Rows go to the clipboard as a spreadsheet takes them, lines ending in
+// CR LF as Windows' text does.
+void Win32Editor::CopyRows() {
+  std::wstring text;
+  for (wchar_t c : Wide(session_->CopyRows(table_->SelectedRows()))) {
+    if (c == L'\n') text += L'\r';
+    text += c;
+  }
+  SetClipboardText(hwnd_, text);
+}
+
+void Win32Editor::PasteRows() {
+  const std::wstring text = ClipboardText(hwnd_);
+  if (!text.empty()) session_->PasteRows(Utf8Text(text), table_->row());
+}
+
+Win32Editor::Stamp Win32Editor::StampOf(const std::filesystem::path& path) {
+  Stamp stamp;
+  std::error_code error;
+  stamp.exists = std::filesystem::is_regular_file(path, error);
+  if (!stamp.exists) return stamp;
+  stamp.written = std::filesystem::last_write_time(path, error);
+  stamp.size = std::filesystem::file_size(path, error);
+  return stamp;
+}
+
+void Win32Editor::Watch(const std::filesystem::path& path) {
+  watched_ = path;
+  stamp_ = StampOf(path);
+  SetTimer(hwnd_, kWatchTimer, kWatchMilliseconds, nullptr);
+}
+
+void Win32Editor::Unwatch(const std::filesystem::path& path) {
+  if (path != watched_) return;
+  watched_.clear();
+  KillTimer(hwnd_, kWatchTimer);
+}
+
+// The session is asked only when the file's time or size changed, and
+// never while a box, a dialog or a run is up: it asks again once they
+// are gone.
+void Win32Editor::CheckWatched() {
+  if (watched_.empty() || busy_) return;
+  const Stamp now = StampOf(watched_);
+  if (now == stamp_) return;
+  stamp_ = now;
+  ++busy_;
+  session_->CheckDisk();
+  --busy_;
+}
+
+// One worker at a time (the session asks for the next calculation only
+// when the last is in): it touches nothing of the window but its result's
+// place and a posted message.
+void Win32Editor::Calculate(std::string bytes, unsigned generation) {
+  if (worker_.joinable()) worker_.join();
+  worker_ = std::thread([this, bytes = std::move(bytes), generation] {
+    std::shared_ptr<const LiveResult> live;
+    try {
+      live = std::make_shared<const LiveResult>(EvaluateForm(bytes, true));
+    } catch (const std::exception& e) {
+      LiveResult failed;
+      failed.failure = e.what();
+      live = std::make_shared<const LiveResult>(std::move(failed));
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      calculated_.emplace(std::move(live), generation);
+    }
+    PostMessageW(hwnd_, kCalculatedMessage, 0, 0);
+  });
+}
+
+void Win32Editor::Calculated() {
+  std::optional<std::pair<std::shared_ptr<const LiveResult>, unsigned>> done;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done.swap(calculated_);
+  }
+  if (done) session_->Calculated(std::move(done->first), done->second);
+}
+
+void Win32Editor::RunWithWindows(const std::filesystem::path& task) {
+  // The editor comes back however the run ends.
+  struct Hidden {
+    Win32Editor& editor;
+    explicit Hidden(Win32Editor& e) : editor(e) {
+      ++editor.busy_;
+      ShowWindow(editor.hwnd_, SW_HIDE);
+    }
+    ~Hidden() {
+      ShowWindow(editor.hwnd_, SW_SHOW);
+      SetForegroundWindow(editor.hwnd_);
+      --editor.busy_;
+    }
+  } hidden(*this);
+  Win32Screens screens;
+  RunProgram(screens, task);
+}
+
+void Win32Editor::Close() {
+  if (busy_) return;
+  FinishEdits();
+  if (!session_->MayClose()) return;
+  // A calculation still running ends before the window goes.
+  if (worker_.joinable()) worker_.join();
+  DestroyWindow(hwnd_);
+}
+
+int RunWin32Editor(const std::filesystem::path& task) {
+  std::unique_ptr<Win32Editor> editor;
+  try {
+    editor = std::make_unique<Win32Editor>(task);
+  } catch (const Error& e) {
+    // Started from Explorer, nobody reads the standard error: the message
+    // shows in a box too.
+    std::cerr << "HATA: " << e.what() << std::endl;
+    EditorBox box = LoadFailedBox(e.what());
+    box.title = "GOREV ACILAMADI";
+    RunEditorBox(box, BoxSign::kError, nullptr);
+    return 1;
+  }
+  editor->Run();
+  return 0;
+}
+
+}  // namespace tarvelonda
