@@ -109,6 +109,13 @@ step "example: opened"
 start "$dir" --edit kalkis.tsk
 editor=$(editor_window kalkis.tsk) || abort "no editor window 'kalkis.tsk$editor_caption'"
 import -window "$editor" "$out/example_opened.png"
+# The load table's column titles, read by OCR in the window's left half
+# (the fields' labels above it say neither of these words).
+read -r width height < <(identify -format '%w %h' "$out/example_opened.png")
+convert "$out/example_opened.png" -crop "$((width / 2))x$height+0+0" +repage -resize 300% \
+  -colorspace gray "$out/example_table.png"
+table=$(tesseract "$out/example_table.png" - 2>/dev/null | tr -s ' \n' ' ')
+[[ $table == *UZUNLUK*AGIRLIK* ]] || check "the table's column titles do not read: '${table:0:300}'"
 # The example's own warning (the centre of gravity against the stations)
 # is marked on its field: the slip below must add to that.
 example_marks=$(marked_pixels "$out/example_opened.png")
