@@ -4,8 +4,8 @@
 # weight typed with a decimal comma and saved with Ctrl+S (only that
 # field's bytes change), F5 and Shift+F5 giving the result file of the
 # Linux build's batch run, Save As of unchanged tasks of every line end and
-# text writing the same bytes, a slip marked on its cell and listed, and
-# the close question. Screenshots stay in the output folder. Every wait is
+# text writing the same bytes, a slip marked on its cell and listed, undo
+# and redo, the close question, and a new task named by its first save. Screenshots stay in the output folder. Every wait is
 # bounded; a window that does not come ends the script at once, naming the
 # step.
 # Usage: editor_e2e.sh WINDOWS_BUILD_DIR SOURCE_DIR OUTPUT_DIR LINUX_TARVELONDA
@@ -88,6 +88,20 @@ marked_pixels() {
   read -r width height < <(identify -format '%w %h' "$1")
   echo $(($(colour_pixels "$1" "$((width / 2))x$height+0+0" "$error_colour") +
     $(colour_pixels "$1" "$((width / 2))x$height+0+0" "$warning_colour")))
+}
+
+# Answers the system's save dialog of a task with the file $1: the name
+# proposed is replaced by the whole Windows path. $2, if given, names a
+# screenshot of the dialog.
+save_in_dialog() {
+  local dialog
+  dialog=$(wait_window '^GOREVI FARKLI KAYDET$') || abort "no save dialog"
+  timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null
+  sleep 0.3
+  [[ $# -ge 2 ]] && import -window root "$out/$2.png"
+  xdotool key End shift+Home
+  xdotool type --delay 10 "$(winepath -w "$1" 2>/dev/null | tr -d '\r')"
+  xdotool key Return
 }
 
 # Ends the editor with Ctrl+W, which must close it without a question.
@@ -182,10 +196,16 @@ convert "$out/slip.png" -crop "$((width / 2))x$height+$((width / 2))+0" +repage 
 findings=$(tesseract "$out/slip_findings.png" - 2>/dev/null | tr -s ' \n' ' ')
 [[ $findings == *BASLANGI?TAN* ]] || check "the findings list does not read as load 2's slip: '$findings'"
 
-step "slip: Ctrl+W with an unsaved change asks; Esc keeps the window"
+step "slip: a change undone with Ctrl+Z and redone with Ctrl+Y"
 xdotool type --delay 30 "1"
 xdotool key Return
 editor=$(editor_window '*ters.tsk') || abort "no '*' in the caption after a change"
+xdotool key ctrl+z
+editor=$(editor_window ters.tsk) || abort "the caption keeps its '*' after Ctrl+Z"
+xdotool key ctrl+y
+editor=$(editor_window '*ters.tsk') || abort "no '*' in the caption after Ctrl+Y"
+
+step "slip: Ctrl+W with an unsaved change asks; Esc keeps the window"
 xdotool key ctrl+w
 if box=$(wait_window '^KAYDEDILMEMIS DEGISIKLIKLER$'); then
   sleep 0.3
@@ -210,7 +230,25 @@ else
   program_pid=
 fi
 
-# 3. Save As of an unchanged task writes its bytes as they were, whatever
+# 3. A new task, as the Start menu's shortcut starts the editor: named by
+# its first save, the empty form written there.
+dir=$out/new
+mkdir -p "$dir"
+step "new task: --edit alone, saved with Ctrl+S under a name chosen"
+start "$dir" --edit
+editor_window '*YENI GOREV' >/dev/null || abort "no editor window '*YENI GOREV$editor_caption'"
+xdotool key ctrl+s
+save_in_dialog "$dir/yeni.tsk"
+if editor_window yeni.tsk >/dev/null && wait_written "$dir/yeni.tsk"; then
+  [[ $(head -n 1 "$dir/yeni.tsk") == $'TARVELONDA GOREV DOSYASI\r' ]] ||
+    check "yeni.tsk begins '$(head -c 80 "$dir/yeni.tsk" | cat -v)', not the form's heading"
+else
+  check "not saved as yeni.tsk"
+  import -window root "$out/new_task.png"
+fi
+close_editor
+
+# 4. Save As of an unchanged task writes its bytes as they were, whatever
 # its line ends and texts.
 dir=$out/save_as
 mkdir -p "$dir"
@@ -232,14 +270,11 @@ for name in example lf crlf cr quotes cp1254 no_final_end; do
   start "$dir" --edit "$name.tsk"
   editor_window "$name.tsk" >/dev/null || abort "no editor window '$name.tsk$editor_caption'"
   xdotool key ctrl+shift+s
-  dialog=$(wait_window '^GOREVI FARKLI KAYDET$') || abort "no save dialog"
-  timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null
-  sleep 0.3
-  [[ $name == example ]] && import -window root "$out/save_as_dialog.png"
-  # The name proposed is replaced by the whole new path.
-  xdotool key End shift+Home
-  xdotool type --delay 10 "$(winepath -w "$dir/${name}_copy.tsk" 2>/dev/null | tr -d '\r')"
-  xdotool key Return
+  if [[ $name == example ]]; then
+    save_in_dialog "$dir/${name}_copy.tsk" save_as_dialog
+  else
+    save_in_dialog "$dir/${name}_copy.tsk"
+  fi
   if editor_window "${name}_copy.tsk" >/dev/null && wait_written "$dir/${name}_copy.tsk"; then
     cmp "$dir/$name.tsk" "$dir/${name}_copy.tsk" || check "the copy differs"
   else
