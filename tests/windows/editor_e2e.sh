@@ -184,10 +184,15 @@ sed '39s/^6\.0,   12\.0,/12.0,    6.0,/' "$example" >"$dir/ters.tsk"
 step "slip: load 2 reversed, marked and listed"
 start "$dir" --edit ters.tsk
 editor=$(editor_window ters.tsk) || abort "no editor window 'ters.tsk$editor_caption'"
-sleep 1 # the marks come with the live result, computed meanwhile
-import -window "$editor" "$out/slip.png"
-marks=$(marked_pixels "$out/slip.png")
-# At least a cell's worth more than the example shows.
+# The marks come with the live result, computed off the window's thread:
+# at least a cell's worth more of a slip's colour than the example shows,
+# within 10 s.
+for _ in $(seq 20); do
+  import -window "$editor" "$out/slip.png"
+  marks=$(marked_pixels "$out/slip.png")
+  ((marks - example_marks >= 300)) && break
+  sleep 0.5
+done
 ((marks - example_marks >= 300)) ||
   check "the table shows $marks pixels of a slip's colour, the example $example_marks ($out/slip.png)"
 read -r width height < <(identify -format '%w %h' "$out/slip.png")

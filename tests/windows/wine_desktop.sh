@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Windows program under Wine on a desktop of its own (Xvfb with
 # openbox), for the scripts that drive its windows by key presses: sourced
 # after they set `win_build` (the Windows build folder, whose Wine prefix
