@@ -270,8 +270,8 @@ void Win32Editor::Run() {
   session_->Start();
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   UpdateWindow(hwnd_);
-  // The table is where the work is: the keys go there first.
-  table_->GoTo(0, kStart);
+  // The table is where the work is: the keys go there first (the session
+  // made its first row's start current).
   SetFocus(table_->hwnd());
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

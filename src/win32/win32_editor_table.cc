@@ -50,7 +50,8 @@ LoadTable::LoadTable(HWND parent, const std::vector<LoadItem>& loads,
     column.fmt = c == kDescription || c == kNumber ? LVCFMT_LEFT : LVCFMT_RIGHT;
     column.cx = 100;
     column.pszText = title.data();
-    ListView_InsertColumn(list_, c, &column);
+    SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c),
+                 reinterpret_cast<LPARAM>(&column));
   }
   ListView_SetItemCountEx(list_, rows_, LVSICF_NOSCROLL);
   editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, 0, 0, 10, 10,
@@ -71,9 +72,23 @@ void LoadTable::SetFont(HFONT font, double scale) {
   for (int c = 0; c < kColumns; ++c) {
     const int title = TextWidth(list_, font, Wide(kLoadColumnTitles[c]));
     const int width = c == kNumber        ? std::max(TextWidth(list_, font, L"00000"), title)
-                      : c == kDescription ? Scaled(scale, 260)
+                      : c == kDescription ? Scaled(scale, 160)
                                           : std::max(number, title);
     ListView_SetColumnWidth(list_, c, width + pad);
+  }
+  minimumDescription_ = Scaled(scale, 160);
+  Fit();
+}
+
+void LoadTable::Fit() {
+  // The description takes the rest of the list's width.
+  RECT client;
+  GetClientRect(list_, &client);
+  int others = 0;
+  for (int c = 0; c < kDescription; ++c) others += ListView_GetColumnWidth(list_, c);
+  const int width = std::max<int>(minimumDescription_, client.right - others);
+  if (ListView_GetColumnWidth(list_, kDescription) != width) {
+    ListView_SetColumnWidth(list_, kDescription, width);
   }
 }
 
@@ -272,10 +287,15 @@ LRESULT CALLBACK LoadTable::ListProc(HWND hwnd, UINT message, WPARAM w, LPARAM l
     case WM_VSCROLL:
     case WM_HSCROLL:
     case WM_MOUSEWHEEL:
-    case WM_SIZE:
       // The edit control stays over its cell only while nothing moves.
       self->CommitEdit();
       break;
+    case WM_SIZE: {
+      self->CommitEdit();
+      const LRESULT done = DefSubclassProc(hwnd, message, w, l);
+      self->Fit();
+      return done;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       self->Redraw(self->row(), self->row());
