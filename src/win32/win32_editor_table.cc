@@ -86,7 +86,8 @@ void LoadTable::Fit() {
   GetClientRect(list_, &client);
   int others = 0;
   for (int c = 0; c < kDescription; ++c) others += ListView_GetColumnWidth(list_, c);
-  const int width = std::max<int>(minimumDescription_, client.right - others);
+  // A few pixels to spare: a list whose columns fill it exactly scrolls.
+  const int width = std::max<int>(minimumDescription_, client.right - others - 4);
   if (ListView_GetColumnWidth(list_, kDescription) != width) {
     ListView_SetColumnWidth(list_, kDescription, width);
   }
@@ -126,6 +127,7 @@ void LoadTable::ShowLoads(const std::vector<LoadItem>& before) {
     // the rows in sight are painted.
     if (editRow_ >= now) CancelEdit();
     SetCount(now);
+    Fit();  // the vertical scroll bar may have come or gone
     InvalidateRect(list_, nullptr, FALSE);
     return;
   }
