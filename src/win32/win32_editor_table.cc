@@ -76,7 +76,7 @@ void LoadTable::SetFont(HFONT font, double scale) {
                                           : std::max(number, title);
     ListView_SetColumnWidth(list_, c, width + pad);
   }
-  minimumDescription_ = Scaled(scale, 160);
+  minimumDescription_ = Scaled(scale, 100);
   Fit();
 }
 
@@ -128,6 +128,10 @@ void LoadTable::ShowLoads(const std::vector<LoadItem>& before) {
     if (editRow_ >= now) CancelEdit();
     SetCount(now);
     Fit();  // the vertical scroll bar may have come or gone
+    // Rows where there were none (a file loaded anew): the first is current.
+    if (row() < 0 && now > 0) {
+      ListView_SetItemState(list_, 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    }
     InvalidateRect(list_, nullptr, FALSE);
     return;
   }
