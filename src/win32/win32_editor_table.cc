@@ -110,18 +110,6 @@ void LoadTable::Redraw(int first, int last) {
 
 void LoadTable::ShowLoads(const std::vector<LoadItem>& before) {
   const int was = rows_, now = static_cast<int>(loads_.size());
-  // The rows alike at the head and at the tail stay as they are.
-  int head = 0;
-  while (head < was && head < now &&
-         SameLoadRow(before[static_cast<size_t>(head)], loads_[static_cast<size_t>(head)])) {
-    ++head;
-  }
-  int tail = 0;
-  while (tail < was - head && tail < now - head &&
-         SameLoadRow(before[static_cast<size_t>(was - 1 - tail)],
-                     loads_[static_cast<size_t>(now - 1 - tail)])) {
-    ++tail;
-  }
   if (now != was) {
     // Every row below one that came or went has another number; only
     // the rows in sight are painted.
@@ -135,7 +123,8 @@ void LoadTable::ShowLoads(const std::vector<LoadItem>& before) {
     InvalidateRect(list_, nullptr, FALSE);
     return;
   }
-  Redraw(head, now - 1 - tail);
+  const ChangedRows changed = ChangedLoadRows(before, loads_);
+  Redraw(changed.head, now - 1 - changed.tail);
 }
 
 void LoadTable::ShowCell(int row, int) { Redraw(row, row); }
