@@ -96,10 +96,14 @@ Win32Editor::Win32Editor(const std::filesystem::path& path)
   }();
   (void)registered;
   StartGdiplus();
+  // 1200 by 760 at 96 dots per inch, within the screen's work area.
   const double scale = Dpi(nullptr) / 96.0;
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = std::min(static_cast<int>(1200 * scale), int(work.right - work.left));
+  const int height = std::min(static_cast<int>(760 * scale), int(work.bottom - work.top));
   hwnd_ = CreateWindowExW(0, kEditorClass, L"TARVELONDA DUZENLEYICI", WS_OVERLAPPEDWINDOW,
-                          CW_USEDEFAULT, CW_USEDEFAULT, static_cast<int>(1200 * scale),
-                          static_cast<int>(760 * scale), nullptr, nullptr,
+                          CW_USEDEFAULT, CW_USEDEFAULT, width, height, nullptr, nullptr,
                           GetModuleHandleW(nullptr), this);
   errorBrush_ = CreateSolidBrush(RGB(255, 200, 200));
   warningBrush_ = CreateSolidBrush(RGB(255, 235, 180));

@@ -116,9 +116,13 @@ void LoadTable::ShowLoads(const std::vector<LoadItem>& before) {
     if (editRow_ >= now) CancelEdit();
     SetCount(now);
     Fit();  // the vertical scroll bar may have come or gone
-    // Rows where there were none (a file loaded anew): the first is current.
-    if (row() < 0 && now > 0) {
-      ListView_SetItemState(list_, 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    // The selection was of rows that moved: the current row alone is
+    // selected, the first where there were no rows (a file loaded anew).
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+    if (now > 0) {
+      const int current = std::clamp(row(), 0, now - 1);
+      ListView_SetItemState(list_, current, LVIS_FOCUSED | LVIS_SELECTED,
+                            LVIS_FOCUSED | LVIS_SELECTED);
     }
     InvalidateRect(list_, nullptr, FALSE);
     return;
