@@ -355,7 +355,9 @@ LRESULT Win32Editor::Handle(UINT message, WPARAM w, LPARAM l) {
       if (LOWORD(w) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
-      } else if (!busy_) {
+      } else {
+        // A box or dialog closing gives the window back (it was disabled
+        // meanwhile), and the keys with it.
         SetFocus(lastFocus_ && IsWindowVisible(lastFocus_) ? lastFocus_ : table_->hwnd());
       }
       return 0;
