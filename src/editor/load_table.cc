@@ -61,4 +61,22 @@ bool SameLoadRow(const LoadItem& a, const LoadItem& b) {
          a.description == b.description;
 }
 
+ChangedRows ChangedLoadRows(const std::vector<LoadItem>& before,
+                            const std::vector<LoadItem>& after) {
+  const int was = static_cast<int>(before.size()), now = static_cast<int>(after.size());
+  ChangedRows changed;
+  int& head = changed.head;
+  while (head < was && head < now &&
+         SameLoadRow(before[static_cast<size_t>(head)], after[static_cast<size_t>(head)])) {
+    ++head;
+  }
+  int& tail = changed.tail;
+  while (tail < was - head && tail < now - head &&
+         SameLoadRow(before[static_cast<size_t>(was - 1 - tail)],
+                     after[static_cast<size_t>(now - 1 - tail)])) {
+    ++tail;
+  }
+  return changed;
+}
+
 }  // namespace tarvelonda

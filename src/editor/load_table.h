@@ -27,4 +27,16 @@ std::string LoadCellText(const std::vector<LoadItem>& loads,
 // shown); for a shell that repaints only the rows that changed.
 bool SameLoadRow(const LoadItem& a, const LoadItem& b);
 
+// Where two tables of loads differ: `head` rows alike at the top and
+// `tail` alike at the bottom, never counting a row twice. Rows [head,
+// before.size() - tail) went and rows [head, after.size() - tail) came in
+// their place; a shell repaints those (and, when the count changed, the
+// numbers of every row below).
+struct ChangedRows {
+  int head = 0, tail = 0;
+  bool operator==(const ChangedRows&) const = default;
+};
+ChangedRows ChangedLoadRows(const std::vector<LoadItem>& before,
+                            const std::vector<LoadItem>& after);
+
 }  // namespace tarvelonda

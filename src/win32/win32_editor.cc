@@ -96,10 +96,14 @@ Win32Editor::Win32Editor(const std::filesystem::path& path)
   }();
   (void)registered;
   StartGdiplus();
+  // 1200 by 760 at 96 dots per inch, within the screen's work area.
   const double scale = Dpi(nullptr) / 96.0;
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = std::min(static_cast<int>(1200 * scale), int(work.right - work.left));
+  const int height = std::min(static_cast<int>(760 * scale), int(work.bottom - work.top));
   hwnd_ = CreateWindowExW(0, kEditorClass, L"TARVELONDA DUZENLEYICI", WS_OVERLAPPEDWINDOW,
-                          CW_USEDEFAULT, CW_USEDEFAULT, static_cast<int>(1200 * scale),
-                          static_cast<int>(760 * scale), nullptr, nullptr,
+                          CW_USEDEFAULT, CW_USEDEFAULT, width, height, nullptr, nullptr,
                           GetModuleHandleW(nullptr), this);
   errorBrush_ = CreateSolidBrush(RGB(255, 200, 200));
   warningBrush_ = CreateSolidBrush(RGB(255, 235, 180));
@@ -270,8 +274,8 @@ void Win32Editor::Run() {
   session_->Start();
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   UpdateWindow(hwnd_);
-  // The table is where the work is: the keys go there first.
-  table_->GoTo(0, kStart);
+  // The table is where the work is: the keys go there first (the session
+  // made its first row's start current).
   SetFocus(table_->hwnd());
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -351,7 +355,9 @@ LRESULT Win32Editor::Handle(UINT message, WPARAM w, LPARAM l) {
       if (LOWORD(w) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
-      } else if (!busy_) {
+      } else {
+        // A box or dialog closing gives the window back (it was disabled
+        // meanwhile), and the keys with it.
         SetFocus(lastFocus_ && IsWindowVisible(lastFocus_) ? lastFocus_ : table_->hwnd());
       }
       return 0;

@@ -50,7 +50,8 @@ LoadTable::LoadTable(HWND parent, const std::vector<LoadItem>& loads,
     column.fmt = c == kDescription || c == kNumber ? LVCFMT_LEFT : LVCFMT_RIGHT;
     column.cx = 100;
     column.pszText = title.data();
-    ListView_InsertColumn(list_, c, &column);
+    SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c),
+                 reinterpret_cast<LPARAM>(&column));
   }
   ListView_SetItemCountEx(list_, rows_, LVSICF_NOSCROLL);
   editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, 0, 0, 10, 10,
@@ -71,9 +72,24 @@ void LoadTable::SetFont(HFONT font, double scale) {
   for (int c = 0; c < kColumns; ++c) {
     const int title = TextWidth(list_, font, Wide(kLoadColumnTitles[c]));
     const int width = c == kNumber        ? std::max(TextWidth(list_, font, L"00000"), title)
-                      : c == kDescription ? Scaled(scale, 260)
+                      : c == kDescription ? Scaled(scale, 160)
                                           : std::max(number, title);
     ListView_SetColumnWidth(list_, c, width + pad);
+  }
+  minimumDescription_ = Scaled(scale, 100);
+  Fit();
+}
+
+void LoadTable::Fit() {
+  // The description takes the rest of the list's width.
+  RECT client;
+  GetClientRect(list_, &client);
+  int others = 0;
+  for (int c = 0; c < kDescription; ++c) others += ListView_GetColumnWidth(list_, c);
+  // A few pixels to spare: a list whose columns fill it exactly scrolls.
+  const int width = std::max<int>(minimumDescription_, client.right - others - 4);
+  if (ListView_GetColumnWidth(list_, kDescription) != width) {
+    ListView_SetColumnWidth(list_, kDescription, width);
   }
 }
 
@@ -94,27 +110,25 @@ void LoadTable::Redraw(int first, int last) {
 
 void LoadTable::ShowLoads(const std::vector<LoadItem>& before) {
   const int was = rows_, now = static_cast<int>(loads_.size());
-  // The rows alike at the head and at the tail stay as they are.
-  int head = 0;
-  while (head < was && head < now &&
-         SameLoadRow(before[static_cast<size_t>(head)], loads_[static_cast<size_t>(head)])) {
-    ++head;
-  }
-  int tail = 0;
-  while (tail < was - head && tail < now - head &&
-         SameLoadRow(before[static_cast<size_t>(was - 1 - tail)],
-                     loads_[static_cast<size_t>(now - 1 - tail)])) {
-    ++tail;
-  }
   if (now != was) {
     // Every row below one that came or went has another number; only
     // the rows in sight are painted.
     if (editRow_ >= now) CancelEdit();
     SetCount(now);
+    Fit();  // the vertical scroll bar may have come or gone
+    // The selection was of rows that moved: the current row alone is
+    // selected, the first where there were no rows (a file loaded anew).
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+    if (now > 0) {
+      const int current = std::clamp(row(), 0, now - 1);
+      ListView_SetItemState(list_, current, LVIS_FOCUSED | LVIS_SELECTED,
+                            LVIS_FOCUSED | LVIS_SELECTED);
+    }
     InvalidateRect(list_, nullptr, FALSE);
     return;
   }
-  Redraw(head, now - 1 - tail);
+  const ChangedRows changed = ChangedLoadRows(before, loads_);
+  Redraw(changed.head, now - 1 - changed.tail);
 }
 
 void LoadTable::ShowCell(int row, int) { Redraw(row, row); }
@@ -272,10 +286,15 @@ LRESULT CALLBACK LoadTable::ListProc(HWND hwnd, UINT message, WPARAM w, LPARAM l
     case WM_VSCROLL:
     case WM_HSCROLL:
     case WM_MOUSEWHEEL:
-    case WM_SIZE:
       // The edit control stays over its cell only while nothing moves.
       self->CommitEdit();
       break;
+    case WM_SIZE: {
+      self->CommitEdit();
+      const LRESULT done = DefSubclassProc(hwnd, message, w, l);
+      self->Fit();
+      return done;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       self->Redraw(self->row(), self->row());

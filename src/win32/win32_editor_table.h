@@ -35,6 +35,8 @@ class LoadTable {
 
   // The font and the columns' widths for the window's DPI.
   void SetFont(HFONT font, double scale);
+  // The description's column as wide as the rest of the list.
+  void Fit();
   // As EditorShell's ShowLoads and ShowCell.
   void ShowLoads(const std::vector<LoadItem>& before);
   void ShowCell(int row, int column);
@@ -78,6 +80,7 @@ class LoadTable {
   std::map<FormCell, ValueMark> marks_;
   int rows_ = 0;  // as the list knows them
   int column_ = kStart;
+  int minimumDescription_ = 160;
   int editRow_ = -1, editColumn_ = -1;
   bool ending_ = false;  // an edit being ended: the focus it loses is no commit
 };
