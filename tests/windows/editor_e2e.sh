@@ -3,11 +3,12 @@
 # on Xvfb, driven by key presses as a person would: the example opened, a
 # weight typed with a decimal comma and saved with Ctrl+S (only that
 # field's bytes change), F5 and Shift+F5 giving the result file of the
-# Linux build's batch run, Save As of unchanged tasks of every line end and
-# text writing the same bytes, a slip marked on its cell and listed, undo
-# and redo, the close question, and a new task named by its first save. Screenshots stay in the output folder. Every wait is
-# bounded; a window that does not come ends the script at once, naming the
-# step.
+# Linux build's batch run, a row copied and pasted, a slip marked on its
+# cell and listed, undo and redo, the close question, a new task named by
+# its first save, and Save As of unchanged tasks of every line end and
+# text writing the same bytes. Screenshots stay in the output folder.
+# Every wait is bounded; a window that does not come ends the script at
+# once, naming the step.
 # Usage: editor_e2e.sh WINDOWS_BUILD_DIR SOURCE_DIR OUTPUT_DIR LINUX_TARVELONDA
 set -u
 win_build=$(realpath "$1")
@@ -111,9 +112,10 @@ close_editor() {
 }
 
 example=$source_dir/examples/Tarvelonda.TSK
-# Line 38 holds load 1: "0.0,    6.0,    45.0, KIC PIK TANKI (TATLI SU)".
-[[ $(sed -n '38p' "$example") == $'0.0,    6.0,    45.0, KIC PIK TANKI (TATLI SU)\r' ]] ||
-  { echo "the example's load 1 is not on line 38 as this script expects"; exit 1; }
+# Line 29 holds the count of loads, 20, and line 38 load 1.
+[[ $(sed -n '29p' "$example") == $'20\r' &&
+  $(sed -n '38p' "$example") == $'0.0,    6.0,    45.0, KIC PIK TANKI (TATLI SU)\r' ]] ||
+  { echo "the example's count of loads and load 1 are not on lines 29 and 38 as this script expects"; exit 1; }
 
 # 1. The example (CR LF line ends): opened, a weight typed, saved, run.
 dir=$out/example
@@ -174,6 +176,23 @@ xdotool key shift+F5
 wait_written "$dir/kalkis.OUT" || check "no result file written"
 cmp "$dir/kalkis.OUT" "$out/batch/kalkis.OUT" || check "the result file differs from the Linux batch run's"
 editor=$(editor_window kalkis.tsk) || abort "the editor is gone after Shift+F5"
+
+step "example: load 1 copied with Ctrl+C, pasted after itself with Ctrl+V, saved"
+# The task the Linux build runs for it: load 1's line twice, 21 loads.
+sed -e '29s/^20\r$/21\r/' -e '38p' "$dir/kalkis.tsk" >"$out/batch/pasted.tsk"
+cp "$dir/kalkis.tsk" "$out/before_paste.tsk"
+xdotool key --delay 50 Up Up ctrl+c ctrl+v
+editor_window '*kalkis.tsk' >/dev/null || check "no '*' in the caption after the paste"
+xdotool key ctrl+s
+if wait_changed "$dir/kalkis.tsk" "$out/before_paste.tsk" && wait_written "$dir/kalkis.tsk"; then
+  cp "$dir/kalkis.tsk" "$out/batch/saved_pasted.tsk"
+  (cd "$out/batch" && "$linux_program" --batch pasted.tsk saved_pasted.tsk >/dev/null 2>&1) ||
+    check "the Linux batch run failed on the saved task"
+  cmp "$out/batch/pasted.OUT" "$out/batch/saved_pasted.OUT" ||
+    check "the saved task's result is not that of the example with load 1 twice"
+else
+  check "the file was not saved"
+fi
 close_editor
 
 # 2. A slip: load 2 ends before it starts. Marked on its row in the table
