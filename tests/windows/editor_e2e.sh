@@ -196,7 +196,8 @@ fi
 close_editor
 
 # 2. A slip: load 2 ends before it starts. Marked on its row in the table
-# and listed; then the close question on an unsaved change.
+# and listed; then undo and redo, and the close question on an unsaved
+# change.
 dir=$out/slip
 mkdir -p "$dir"
 sed '39s/^6\.0,   12\.0,/12.0,    6.0,/' "$example" >"$dir/ters.tsk"
