@@ -71,4 +71,12 @@ inline std::string FindingLine(const std::string& path, const Finding& f) {
   return text + ": " + LevelWord(f.level) + ": " + f.message;
 }
 
+// "<LEVEL>: <path>:<line>: <message>", as the batch and the other runs
+// write findings on standard error.
+inline std::string FindingOnItsLine(const std::string& path, const Finding& f) {
+  std::string text = std::string(LevelWord(f.level)) + ": " + path;
+  if (f.line > 0) text += ":" + std::to_string(f.line);
+  return text + ": " + f.message;
+}
+
 }  // namespace tarvelonda

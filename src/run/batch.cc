@@ -53,13 +53,6 @@ std::string FailureLine(const std::filesystem::path& task, const std::string& me
   return "HATA: " + name + ": " + message;
 }
 
-// "UYARI: <task>:<line>: <message>" (or NOT), one line.
-std::string FindingOnItsLine(const std::filesystem::path& task, const Finding& f) {
-  std::string text = std::string(LevelWord(f.level)) + ": " + PathUtf8(task);
-  if (f.line > 0) text += ":" + std::to_string(f.line);
-  return text + ": " + f.message;
-}
-
 // A file beside the result: refused when it would replace a task file or
 // another output of the batch. Its failure leaves the task done (the
 // result file is complete) but counts as a failure of the batch.
@@ -122,7 +115,8 @@ void RunOne(const Target& target, const BatchOptions& options, RunOutputs& outpu
   // Then what was found: warnings, and the likely cause of a failure.
   std::stable_sort(report.findings.begin(), report.findings.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
-  for (const Finding& f : report.findings) lines.push_back(FindingOnItsLine(target.paths.task, f));
+  for (const Finding& f : report.findings)
+    lines.push_back(FindingOnItsLine(PathUtf8(target.paths.task), f));
   for (const std::string& line : lines) {
     outcome.failure += (outcome.failure.empty() ? "" : "\n") + line;
   }

@@ -36,7 +36,12 @@ std::vector<Condition> CalculateConditions(const std::vector<std::filesystem::pa
     }
     failed = true;
     err << "HATA: " << (e.failure.find(path) == std::string::npos ? path + ": " : "") << e.failure
-        << std::endl;
+        << '\n';
+    // The likely cause of the fault, as the batch gives it.
+    for (const Finding& f : e.findings) {
+      if (f.level == Level::kNote) err << FindingOnItsLine(path, f) << '\n';
+    }
+    err.flush();
     conditions.push_back({path, "", {}, {}, 0, 0, 0, 0, e.failure});
   }
   const bool none = std::all_of(conditions.begin(), conditions.end(),

@@ -236,6 +236,19 @@ TEST(Csv, ComparisonListsAFailedTask) {
             (std::vector<std::string>{conditions[0].path, "", "", "", conditions[0].failure}));
   EXPECT_EQ(records[2], (std::vector<std::string>{conditions[1].path, "1", "0", "3", ""}));
   EXPECT_TRUE(CalculateConditions({"bozuk.tsk"}, err, failed).empty());
+
+  // A load weight written with a decimal comma: the fault and its likely
+  // cause, each on its line, as the batch gives them.
+  Form comma;
+  comma.loadCount = "2";
+  comma.loads = {"0,20,80,5,AMBAR 1", "20,40,10,AMBAR 2"};
+  WriteBytes("virgul.tsk", FormText(comma));
+  std::ostringstream told;
+  CalculateConditions({"virgul.tsk", "c.tsk"}, told, failed);
+  EXPECT_NE(told.str().find("\nNOT: " + std::filesystem::absolute("virgul.tsk").string() + ":"),
+            std::string::npos)
+      << told.str();
+  EXPECT_NE(told.str().find("ONDALIK VIRGUL"), std::string::npos) << told.str();
 }
 
 }  // namespace

@@ -59,24 +59,6 @@ HWND Child(HWND parent, const wchar_t* kind, DWORD style, DWORD exStyle = 0) {
                          nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-std::wstring WindowText(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  GetWindowTextW(hwnd, text.data(), length + 1);
-  text.resize(static_cast<size_t>(length));
-  return text;
-}
-
-// The text of a multi-line edit control: its lines end in CR LF.
-std::wstring EditLines(const std::string& utf8) {
-  std::wstring text;
-  for (wchar_t c : Wide(utf8)) {
-    if (c == L'\n') text += L'\r';
-    text += c;
-  }
-  return text;
-}
-
 }  // namespace
 
 Win32Editor::Win32Editor(const std::filesystem::path& path)
@@ -367,24 +349,19 @@ LRESULT Win32Editor::Handle(UINT message, WPARAM w, LPARAM l) {
         Command(static_cast<EditorCommand>(LOWORD(w) - kCommandBase));
         return 0;
       }
-      if (HIWORD(w) == EN_KILLFOCUS && FieldOf(reinterpret_cast<HWND>(l)) >= 0) {
-        FinishField(FieldOf(reinterpret_cast<HWND>(l)));
-        return 0;
-      }
+      // A field's edit is finished when it loses the keys.
+      if (HIWORD(w) == EN_KILLFOCUS) FinishField(FieldOf(reinterpret_cast<HWND>(l)));
       break;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(l);
       if (header->hwndFrom == table_->hwnd()) return table_->Notify(header);
       break;
     }
-    case WM_CTLCOLOREDIT: {
-      const int field = FieldOf(reinterpret_cast<HWND>(l));
-      const auto mark = fieldMarks_.find(field);
-      if (field < 0 || mark == fieldMarks_.end()) break;
-      HDC dc = reinterpret_cast<HDC>(w);
-      SetBkColor(dc, mark->second.error ? RGB(255, 200, 200) : RGB(255, 235, 180));
-      return reinterpret_cast<LRESULT>(mark->second.error ? errorBrush_ : warningBrush_);
-    }
+    case WM_CTLCOLOREDIT:
+      if (HBRUSH marked = FieldColour(reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l))) {
+        return reinterpret_cast<LRESULT>(marked);
+      }
+      break;
     case WM_DRAWITEM:
       if (reinterpret_cast<const DRAWITEMSTRUCT*>(l)->hwndItem == findings_) {
         DrawFinding(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
@@ -415,46 +392,6 @@ LRESULT Win32Editor::Handle(UINT message, WPARAM w, LPARAM l) {
       break;
   }
   return DefWindowProcW(hwnd_, message, w, l);
-}
-
-// Enter finishes a field's edit, Esc puts its text back, Tab goes on to
-// the next field and from the last to the table.
-LRESULT CALLBACK Win32Editor::FieldProc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR,
-                                        DWORD_PTR data) {
-  auto* self = reinterpret_cast<Win32Editor*>(data);
-  const int field = self->FieldOf(hwnd);
-  if (message == WM_KEYDOWN && (w == VK_RETURN || w == VK_ESCAPE || w == VK_TAB)) {
-    if (w == VK_RETURN) {
-      self->FinishField(field);
-    } else if (w == VK_ESCAPE) {
-      const std::string* shown[] = {&self->shown_.title, &self->shown_.start, &self->shown_.end,
-                                    &self->shown_.stations};
-      SetWindowTextW(hwnd, Wide(*shown[field]).c_str());
-    } else {
-      const int next = field + (GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
-      SetFocus(next >= 0 && next < 4 ? self->fields_[next] : self->table_->hwnd());
-    }
-    return 0;
-  }
-  if (message == WM_CHAR && (w == L'\r' || w == L'\t' || w == 27)) return 0;  // no beep
-  return DefSubclassProc(hwnd, message, w, l);
-}
-
-void Win32Editor::FinishField(int field) {
-  if (field < 0 || finishing_ || busy_) return;
-  const std::string* shown[] = {&shown_.title, &shown_.start, &shown_.end, &shown_.stations};
-  const std::string text = Utf8Text(WindowText(fields_[field]));
-  if (text == *shown[field]) return;
-  // A box the session shows takes the focus, which would finish the edit
-  // once more.
-  finishing_ = true;
-  session_->EditField(static_cast<FormField>(field), text);
-  finishing_ = false;
-}
-
-void Win32Editor::FinishEdits() {
-  if (IsWindowVisible(table_->editor())) table_->CommitEdit();
-  FinishField(FieldOf(GetFocus()));
 }
 
 void Win32Editor::Command(EditorCommand command) {
@@ -514,132 +451,21 @@ void Win32Editor::Command(EditorCommand command) {
   }
 }
 
-// The current cell's mark, if any, beside the session's notes.
-void Win32Editor::CurrentMoved() {
-  const ValueMark* mark = table_->MarkOf(table_->row(), table_->column());
-  std::wstring why = mark ? Wide(mark->why) : L"";
-  std::replace(why.begin(), why.end(), L'\n', L' ');
-  SendMessageW(status_, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(why.c_str()));
+std::wstring WindowText(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  return text;
 }
 
-void Win32Editor::ShowLoads(const std::vector<LoadItem>& before) { table_->ShowLoads(before); }
-
-void Win32Editor::ShowCell(int row, int column) { table_->ShowCell(row, column); }
-
-void Win32Editor::ShowFields(const FieldTexts& texts) {
-  shown_ = texts;
-  const std::string* shown[] = {&texts.title, &texts.start, &texts.end, &texts.stations};
-  for (int i = 0; i < 4; ++i) {
-    const std::wstring text = Wide(*shown[i]);
-    if (WindowText(fields_[i]) != text) SetWindowTextW(fields_[i], text.c_str());
+std::wstring WindowsLines(const std::string& utf8) {
+  std::wstring text;
+  for (wchar_t c : Wide(utf8)) {
+    if (c == L'\n') text += L'\r';
+    text += c;
   }
+  return text;
 }
-
-void Win32Editor::ShowMarks(const FormMarks& marks) {
-  table_->SetMarks(marks.cells);
-  if (marks.fields != fieldMarks_) {
-    fieldMarks_ = marks.fields;
-    for (int i = 0; i < 4; ++i) {
-      const auto mark = fieldMarks_.find(i);
-      std::wstring why = mark == fieldMarks_.end() ? L"" : EditLines(mark->second.why);
-      TOOLINFOW tool{};
-      tool.cbSize = sizeof tool;
-      tool.hwnd = hwnd_;
-      tool.uId = reinterpret_cast<UINT_PTR>(fields_[i]);
-      tool.lpszText = why.data();
-      SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-      InvalidateRect(fields_[i], nullptr, TRUE);
-    }
-  }
-  if (marks.listed != listed_) {
-    listed_ = marks.listed;
-    SendMessageW(findings_, LB_SETCOUNT, listed_.size(), 0);
-    // As wide as the widest item, so that every item can be read whole.
-    HDC dc = GetDC(findings_);
-    HGDIOBJ old = SelectObject(dc, font_);
-    LONG widest = 0;
-    for (const ListedMark& l : listed_) {
-      const std::wstring text = Wide(l.why);
-      SIZE size{0, 0};
-      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-      widest = std::max(widest, size.cx);
-    }
-    SelectObject(dc, old);
-    ReleaseDC(findings_, dc);
-    SendMessageW(findings_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 12), 0);
-    InvalidateRect(findings_, nullptr, TRUE);
-  }
-  CurrentMoved();
-}
-
-void Win32Editor::DrawFinding(const DRAWITEMSTRUCT& item) {
-  if (item.itemID == static_cast<UINT>(-1) || item.itemID >= listed_.size()) return;
-  const ListedMark& l = listed_[item.itemID];
-  const bool selected = item.itemState & ODS_SELECTED;
-  SetDCBrushColor(item.hDC, selected ? RGB(205, 230, 255) : GetSysColor(COLOR_WINDOW));
-  FillRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-  SetBkMode(item.hDC, TRANSPARENT);
-  SetTextColor(item.hDC, l.error ? RGB(160, 0, 0) : RGB(130, 80, 0));
-  std::wstring text = Wide(l.why);
-  std::replace(text.begin(), text.end(), L'\n', L' ');
-  RECT r = item.rcItem;
-  r.left += 4;
-  DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &r,
-            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
-}
-
-// A click or Enter on a finding: its cell becomes current in the table,
-// or its field takes the keys.
-LRESULT CALLBACK Win32Editor::FindingsProc(HWND hwnd, UINT message, WPARAM w, LPARAM l, UINT_PTR,
-                                           DWORD_PTR data) {
-  auto* self = reinterpret_cast<Win32Editor*>(data);
-  if (message == WM_KEYDOWN && w == VK_RETURN) {
-    self->Jump(static_cast<int>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0)));
-    return 0;
-  }
-  if (message == WM_CHAR && w == L'\r') return 0;
-  const LRESULT done = DefSubclassProc(hwnd, message, w, l);
-  if (message == WM_LBUTTONUP) {
-    // After the list has let the mouse go.
-    PostMessageW(self->hwnd_, kJumpMessage,
-                 static_cast<WPARAM>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0)), 0);
-  }
-  return done;
-}
-
-void Win32Editor::Jump(int item) {
-  if (item < 0 || item >= static_cast<int>(listed_.size())) return;
-  const FormCell cell = listed_[static_cast<size_t>(item)].cell;
-  if (cell.first >= 0) {
-    table_->GoTo(cell.first, cell.second);
-    SetFocus(table_->hwnd());
-  } else if (cell.second >= 0 && cell.second < 4) {
-    SetFocus(fields_[cell.second]);
-    SendMessageW(fields_[cell.second], EM_SETSEL, 0, -1);
-  }
-}
-
-void Win32Editor::ShowResult(const std::shared_ptr<const LiveResult>& live,
-                             const std::string& figures) {
-  preview_->Show(live);
-  std::wstring text = EditLines(figures);
-  if (text == figuresText_) return;
-  figuresText_ = std::move(text);
-  SetWindowTextW(figures_, figuresText_.c_str());
-  Layout();
-}
-
-void Win32Editor::ShowCaption(const std::string& caption) {
-  SetWindowTextW(hwnd_, Wide(caption).c_str());
-}
-
-void Win32Editor::ShowStatus(const std::string& text, int milliseconds) {
-  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
-  KillTimer(hwnd_, kStatusTimer);
-  if (milliseconds > 0) SetTimer(hwnd_, kStatusTimer, static_cast<UINT>(milliseconds), nullptr);
-}
-
-void Win32Editor::GoTo(int row, int column) { table_->GoTo(row, column); }
 
 }  // namespace tarvelonda

@@ -80,6 +80,7 @@ class Win32Editor : public EditorShell {
   bool EditKey(const MSG& msg) const;
   int FieldOf(HWND hwnd) const;
   void FinishField(int field);
+  HBRUSH FieldColour(HDC dc, HWND field);
   void FinishEdits();
   void Command(EditorCommand command);
   void CopyRows();
@@ -120,6 +121,12 @@ class Win32Editor : public EditorShell {
   std::mutex mutex_;
   std::optional<std::pair<std::shared_ptr<const LiveResult>, unsigned>> calculated_;
 };
+
+// The text of a control.
+std::wstring WindowText(HWND hwnd);
+// The text with its lines ending in CR LF, as Windows' multi-line controls
+// and its clipboard take it.
+std::wstring WindowsLines(const std::string& utf8);
 
 // Opens the editor on `task` (empty: a new task) and runs it until it is
 // closed: status 0, or 1 after the error box when the task cannot be

@@ -76,12 +76,7 @@ std::filesystem::path Win32Editor::ChooseSaveName(const std::filesystem::path& p
 // Rows go to the clipboard as a spreadsheet takes them, lines ending in
 // CR LF as Windows' text does.
 void Win32Editor::CopyRows() {
-  std::wstring text;
-  for (wchar_t c : Wide(session_->CopyRows(table_->SelectedRows()))) {
-    if (c == L'\n') text += L'\r';
-    text += c;
-  }
-  SetClipboardText(hwnd_, text);
+  SetClipboardText(hwnd_, WindowsLines(session_->CopyRows(table_->SelectedRows())));
 }
 
 void Win32Editor::PasteRows() {
