@@ -81,17 +81,7 @@ void LoadTableModel::LoadsChanged(const std::vector<LoadItem>& before) {
   const int was = rows_, now = static_cast<int>(loads_.size());
   // The rows alike at the head and at the tail stay as they are; what
   // lies between changed.
-  int head = 0;
-  while (head < was && head < now &&
-         SameLoadRow(before[static_cast<size_t>(head)], loads_[static_cast<size_t>(head)])) {
-    ++head;
-  }
-  int tail = 0;
-  while (tail < was - head && tail < now - head &&
-         SameLoadRow(before[static_cast<size_t>(was - 1 - tail)],
-                     loads_[static_cast<size_t>(now - 1 - tail)])) {
-    ++tail;
-  }
+  const auto [head, tail] = ChangedLoadRows(before, loads_);
   if (now > was) {
     beginInsertRows({}, head, head + now - was - 1);
     rows_ = now;
