@@ -3,12 +3,12 @@
 # on Xvfb, driven by key presses as a person would: the example opened, a
 # weight typed with a decimal comma and saved with Ctrl+S (only that
 # field's bytes change), F5 and Shift+F5 giving the result file of the
-# Linux build's batch run, a row copied and pasted, a slip marked on its
-# cell and listed, undo and redo, the close question, a new task named by
-# its first save, and Save As of unchanged tasks of every line end and
-# text writing the same bytes. Screenshots stay in the output folder.
-# Every wait is bounded; a window that does not come ends the script at
-# once, naming the step.
+# Linux build's batch run, rows pasted, deleted and duplicated, a slip
+# marked on its cell and listed, undo and redo, the close question, a new
+# task named by its first save, and Save As of unchanged tasks of every
+# line end and text writing the same bytes. Screenshots stay in the output
+# folder. Every wait is bounded; a window that does not come ends the
+# script at once, naming the step.
 # Usage: editor_e2e.sh WINDOWS_BUILD_DIR SOURCE_DIR OUTPUT_DIR LINUX_TARVELONDA
 set -u
 win_build=$(realpath "$1")
@@ -105,6 +105,26 @@ save_in_dialog() {
   xdotool key Return
 }
 
+# Presses the keys $1 (and $2) in the editor of kalkis.tsk in $dir, saves
+# with Ctrl+S, and runs the saved task with the Linux build: its result
+# must be $out/batch/$3.OUT.
+row_edit() {
+  local keys=("$1") expected=$2
+  [[ $# -ge 3 ]] && keys+=("$2") && expected=$3
+  cp "$dir/kalkis.tsk" "$out/before.tsk"
+  xdotool key --delay 50 "${keys[@]}"
+  editor_window '*kalkis.tsk' >/dev/null || { check "${keys[*]}: no '*' in the caption"; return; }
+  xdotool key ctrl+s
+  if ! wait_changed "$dir/kalkis.tsk" "$out/before.tsk" || ! wait_written "$dir/kalkis.tsk"; then
+    check "${keys[*]}: not saved"
+    return
+  fi
+  cp "$dir/kalkis.tsk" "$out/batch/saved.tsk"
+  (cd "$out/batch" && "$linux_program" --batch saved.tsk >/dev/null 2>&1)
+  cmp -s "$out/batch/saved.OUT" "$out/batch/$expected.OUT" ||
+    check "${keys[*]}: the saved task's result is not that of $expected.tsk"
+}
+
 # Ends the editor with Ctrl+W, which must close it without a question.
 close_editor() {
   xdotool key ctrl+w
@@ -157,8 +177,8 @@ editor=$(editor_window kalkis.tsk) || abort "the caption keeps its '*' after the
 
 step "example: F5 runs the saved task with its prompts"
 mkdir -p "$out/batch"
-cp "$dir/kalkis.tsk" "$out/batch/"
-(cd "$out/batch" && "$linux_program" --batch kalkis.tsk >/dev/null 2>&1) ||
+cp "$dir/kalkis.tsk" "$out/batch/once.tsk"
+(cd "$out/batch" && "$linux_program" --batch once.tsk >/dev/null 2>&1) ||
   check "the Linux batch run failed on the saved task"
 rm -f "$dir/kalkis.OUT"
 xdotool key F5
@@ -167,32 +187,27 @@ answer '^ $' "" f5_input_check
 answer '^DEVAM BOLUMU$' "" f5_graph
 answer '^PROGRAM SONU$' ""
 wait_written "$dir/kalkis.OUT" || check "no result file written"
-cmp "$dir/kalkis.OUT" "$out/batch/kalkis.OUT" || check "the result file differs from the Linux batch run's"
+cmp "$dir/kalkis.OUT" "$out/batch/once.OUT" || check "the result file differs from the Linux batch run's"
 
 step "example: Shift+F5 writes the result without prompts"
 editor=$(editor_window kalkis.tsk) || abort "the editor did not come back after the run"
 rm -f "$dir/kalkis.OUT"
 xdotool key shift+F5
 wait_written "$dir/kalkis.OUT" || check "no result file written"
-cmp "$dir/kalkis.OUT" "$out/batch/kalkis.OUT" || check "the result file differs from the Linux batch run's"
+cmp "$dir/kalkis.OUT" "$out/batch/once.OUT" || check "the result file differs from the Linux batch run's"
 editor=$(editor_window kalkis.tsk) || abort "the editor is gone after Shift+F5"
 
-step "example: load 1 copied with Ctrl+C, pasted after itself with Ctrl+V, saved"
-# The task the Linux build runs for it: load 1's line twice, 21 loads.
-sed -e '29s/^20\r$/21\r/' -e '38p' "$dir/kalkis.tsk" >"$out/batch/pasted.tsk"
-cp "$dir/kalkis.tsk" "$out/before_paste.tsk"
-xdotool key --delay 50 Up Up ctrl+c ctrl+v
-editor_window '*kalkis.tsk' >/dev/null || check "no '*' in the caption after the paste"
-xdotool key ctrl+s
-if wait_changed "$dir/kalkis.tsk" "$out/before_paste.tsk" && wait_written "$dir/kalkis.tsk"; then
-  cp "$dir/kalkis.tsk" "$out/batch/saved_pasted.tsk"
-  (cd "$out/batch" && "$linux_program" --batch pasted.tsk saved_pasted.tsk >/dev/null 2>&1) ||
-    check "the Linux batch run failed on the saved task"
-  cmp "$out/batch/pasted.OUT" "$out/batch/saved_pasted.OUT" ||
-    check "the saved task's result is not that of the example with load 1 twice"
-else
-  check "the file was not saved"
-fi
+step "example: rows copied and pasted (Ctrl+C, Ctrl+V), deleted (Delete), duplicated (Ctrl+D)"
+# Load 1 twice: the task the Linux build runs for it has load 1's line
+# twice and 21 loads. Which of two equal rows a key takes is the editor's
+# own; the loads, and so the result, are the same either way.
+sed -e '29s/^20\r$/21\r/' -e '38p' "$dir/kalkis.tsk" >"$out/batch/twice.tsk"
+(cd "$out/batch" && "$linux_program" --batch twice.tsk >/dev/null 2>&1) ||
+  check "the Linux batch run failed on the example with load 1 twice"
+xdotool key --delay 50 Up Up
+row_edit ctrl+c ctrl+v twice
+row_edit Delete once
+row_edit ctrl+d twice
 close_editor
 
 # 2. A slip: load 2 ends before it starts. Marked on its row in the table
