@@ -5,8 +5,8 @@
 # field's bytes change), F5 and Shift+F5 giving the result file of the
 # Linux build's batch run, rows pasted, deleted and duplicated, a slip
 # marked on its cell and listed, undo and redo, the close question, a new
-# task named by its first save, and Save As of unchanged tasks of every
-# line end and text writing the same bytes. Screenshots stay in the output
+# task named by its first save, a change on disk, and Save As of unchanged
+# tasks of every line end and text writing the same bytes. Screenshots stay in the output
 # folder. Every wait is bounded; a window that does not come ends the
 # script at once, naming the step.
 # Usage: editor_e2e.sh WINDOWS_BUILD_DIR SOURCE_DIR OUTPUT_DIR LINUX_TARVELONDA
@@ -271,7 +271,8 @@ else
 fi
 
 # 3. A new task, as the Start menu's shortcut starts the editor: named by
-# its first save, the empty form written there.
+# its first save, the empty form written there; then its file changed by
+# another program.
 dir=$out/new
 mkdir -p "$dir"
 step "new task: --edit alone, saved with Ctrl+S under a name chosen"
@@ -282,11 +283,24 @@ save_in_dialog "$dir/yeni.tsk"
 if editor_window yeni.tsk >/dev/null && wait_written "$dir/yeni.tsk"; then
   [[ $(head -n 1 "$dir/yeni.tsk") == $'TARVELONDA GOREV DOSYASI\r' ]] ||
     check "yeni.tsk begins '$(head -c 80 "$dir/yeni.tsk" | cat -v)', not the form's heading"
+  step "new task: its file changed by another program, the change reported and loaded"
+  sleep 1 # a change within the save's own second may pass for the save
+  cp "$example" "$dir/yeni.tsk"
+  if box=$(wait_window '^DOSYA DISARIDA DEGISTI$'); then
+    import -window root "$out/changed_on_disk.png"
+    timeout 10 xdotool windowactivate --sync "$box" 2>/dev/null
+    xdotool key alt+y
+    # Loaded: the form is the file's, so Ctrl+W asks nothing.
+    editor_window yeni.tsk >/dev/null || check "the caption is not the saved file's after loading"
+  else
+    check "no question about the change on disk"
+  fi
 else
   check "not saved as yeni.tsk"
   import -window root "$out/new_task.png"
 fi
 close_editor
+cmp -s "$dir/yeni.tsk" "$example" || check "the file changed on disk was written over"
 
 # 4. Save As of an unchanged task writes its bytes as they were, whatever
 # its line ends and texts.
