@@ -1,5 +1,6 @@
 #include "editor/load_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -77,6 +78,14 @@ ChangedRows ChangedLoadRows(const std::vector<LoadItem>& before,
     ++tail;
   }
   return changed;
+}
+
+std::vector<int> RowsActedOn(std::vector<int> selected, int current) {
+  std::sort(selected.begin(), selected.end());
+  selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+  if (current < 0) return selected;
+  if (!std::binary_search(selected.begin(), selected.end(), current)) return {current};
+  return selected;
 }
 
 }  // namespace tarvelonda

@@ -39,4 +39,11 @@ struct ChangedRows {
 ChangedRows ChangedLoadRows(const std::vector<LoadItem>& before,
                             const std::vector<LoadItem>& after);
 
+// The rows a row command (delete, duplicate, copy) acts on, given the
+// rows selected and the current row (-1 for none): the selection when the
+// current row is in it, else the current row alone, so that a selection
+// left behind by a key that moved only the cursor is never what is
+// deleted. Ascending and distinct.
+std::vector<int> RowsActedOn(std::vector<int> selected, int current);
+
 }  // namespace tarvelonda

@@ -30,5 +30,24 @@ TEST(LoadTable, ChangedRowsLeaveOutTheRowsAlikeAtEitherEnd) {
   EXPECT_EQ(ChangedLoadRows({zero}, {minusZero}), (ChangedRows{0, 0}));
 }
 
+// A row command acts on what the user looks at: the selection holding the
+// current row, else that row alone.
+TEST(LoadTable, RowsActedOnFollowTheCurrentRow) {
+  struct Case {
+    std::vector<int> selected;
+    int current;
+    std::vector<int> acted;
+  } cases[] = {
+      {{3, 1, 2, 2}, 2, {1, 2, 3}},  // the selection, in order, once each
+      {{0}, 19, {19}},               // moved away with Ctrl+End: not row 0
+      {{}, 4, {4}},
+      {{5, 6}, -1, {5, 6}},
+      {{}, -1, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RowsActedOn(c.selected, c.current), c.acted) << c.current;
+  }
+}
+
 }  // namespace
 }  // namespace tarvelonda

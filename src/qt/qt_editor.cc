@@ -28,6 +28,7 @@
 #include "draw/canvas.h"
 #include "draw/display_text.h"
 #include "editor/editor_texts.h"
+#include "editor/load_table.h"
 #include "qt/qt_canvas.h"
 #include "qt/qt_editor_preview.h"
 #include "task/task_file.h"
@@ -244,10 +245,7 @@ std::vector<int> EditorWindow::SelectedRows() const {
   for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) {
     rows.push_back(index.row());
   }
-  if (rows.empty() && CurrentRow() >= 0) rows.push_back(CurrentRow());
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  return rows;
+  return RowsActedOn(std::move(rows), CurrentRow());
 }
 
 int EditorWindow::CurrentRow() const { return table_->currentIndex().row(); }

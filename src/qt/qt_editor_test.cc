@@ -214,14 +214,16 @@ TEST(Editor, RowOperationsKeepTheTableWithTheForm) {
   key(0, Qt::CTRL | Qt::Key_R);
   EXPECT_EQ(Shown(editor), (Rows{"A", "A", "B", "C", "D"}));
 
-  // One row deleted above the cell the keys are on: the cell moves up
-  // with its load.
-  table.selectionModel()->setCurrentIndex(table.model()->index(3, 6),
-                                          QItemSelectionModel::NoUpdate);
+  // A row selected, then the cursor moved away with Ctrl+End, which leaves
+  // the selection behind: Delete takes the row the cursor is on, not the
+  // one out of sight.
   table.selectionModel()->select(table.model()->index(1, 6), QItemSelectionModel::ClearAndSelect);
+  table.selectionModel()->setCurrentIndex(table.model()->index(1, 6),
+                                          QItemSelectionModel::NoUpdate);
+  QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
+  ASSERT_EQ(table.currentIndex().row(), 4);
   QTest::keyClick(&table, Qt::Key_Delete);
-  EXPECT_EQ(Shown(editor), (Rows{"A", "B", "C", "D"}));
-  EXPECT_EQ(Cell(editor, table.currentIndex().row(), 6, Qt::DisplayRole).toString(), "C");
+  EXPECT_EQ(Shown(editor), (Rows{"A", "A", "B", "C"}));
 
   for (int i = 0; i < 6; ++i) QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Shown(editor), (Rows{"D", "A", "B", "C"}));
