@@ -88,4 +88,31 @@ std::vector<int> RowsActedOn(std::vector<int> selected, int current) {
   return selected;
 }
 
+int CurrentRowAfter(const std::vector<LoadItem>& before, const std::vector<LoadItem>& after,
+                    int current) {
+  const int now = static_cast<int>(after.size());
+  if (now == 0) return -1;
+  int row = std::max(current, 0);
+  // Rows removed (deleted, an insert undone): the first removed one's
+  // place, which is where the current row was when it went itself.
+  if (now < static_cast<int>(before.size()))
+    row = std::min(row, ChangedLoadRows(before, after).head);
+  return std::min(row, now - 1);
+}
+
+FormCell JumpedCell(TableJump jump, FormCell at, int rows) {
+  const int last = rows - 1;
+  switch (jump) {
+    case TableJump::kRowStart:
+      return {std::min(at.first, last), kStart};
+    case TableJump::kRowEnd:
+      return {std::min(at.first, last), kDescription};
+    case TableJump::kTableStart:
+      return {rows > 0 ? 0 : -1, kStart};
+    case TableJump::kTableEnd:
+      return {last, kDescription};
+  }
+  return at;
+}
+
 }  // namespace tarvelonda

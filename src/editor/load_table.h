@@ -46,4 +46,20 @@ ChangedRows ChangedLoadRows(const std::vector<LoadItem>& before,
 // deleted. Ascending and distinct.
 std::vector<int> RowsActedOn(std::vector<int> selected, int current);
 
+// The current row once the table's loads changed from `before` to `after`
+// with `current` the current row (-1 for none): where rows went, the row
+// that took the first one's place, or the new last row when they were the
+// last; else the same row index. -1 when no row is left.
+int CurrentRowAfter(const std::vector<LoadItem>& before, const std::vector<LoadItem>& after,
+                    int current);
+
+// The jumps of the table's keys as a spreadsheet makes them: Home and End
+// to the row's first and last cell that can be typed in (never the
+// computed number), Ctrl+Home and Ctrl+End to those of the first and the
+// last row.
+enum class TableJump { kRowStart, kRowEnd, kTableStart, kTableEnd };
+// The cell (row, column) a jump from `at` leads to in a table of `rows`
+// rows; the row is -1 when there are none.
+FormCell JumpedCell(TableJump jump, FormCell at, int rows);
+
 }  // namespace tarvelonda
