@@ -90,4 +90,7 @@ inline constexpr const char* kNewTaskFileName = "gorev.tsk";
 inline constexpr const char* kTaskFilesName = "GOREV DOSYALARI";
 inline constexpr const char* kAllFilesName = "TUM DOSYALAR";
 
+// The status line's answer to a character typed in a computed column.
+inline constexpr const char* kComputedColumnNote = "BU SUTUN HESAPLANIR; DEGISTIRILEMEZ";
+
 }  // namespace tarvelonda

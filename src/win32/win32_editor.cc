@@ -130,13 +130,14 @@ void Win32Editor::MakeControls() {
       LoadTable::Events{[this](int row, int column, const std::string& text) {
                           session_->EditCell(row, column, text);
                         },
-                        [this] { CurrentMoved(); }});
+                        [this] { CurrentMoved(); },
+                        [this] { ShowStatus(kComputedColumnNote, 4000); }});
   preview_ = std::make_unique<PreviewPane>(hwnd_);
   figures_ = Child(hwnd_, L"EDIT", ES_MULTILINE | ES_READONLY);
-  findings_ = Child(hwnd_, L"LISTBOX",
-                    WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
-                        LBS_NODATA | LBS_NOINTEGRALHEIGHT,
-                    WS_EX_CLIENTEDGE);
+  findings_ =
+      Child(hwnd_, L"LISTBOX",
+            WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT,
+            WS_EX_CLIENTEDGE);
   SetWindowSubclass(findings_, &Win32Editor::FindingsProc, 1, reinterpret_cast<DWORD_PTR>(this));
   status_ = Child(hwnd_, STATUSCLASSNAMEW, SBARS_SIZEGRIP);
 }
@@ -176,14 +177,8 @@ void Win32Editor::SetFonts() {
       reinterpret_cast<LPARAM>(font_));
   table_->SetFont(font_, Dpi(hwnd_) / 96.0);
   preview_->SetFont(font_);
-  // The findings' rows follow the font's height.
-  HDC dc = GetDC(hwnd_);
-  HGDIOBJ was = SelectObject(dc, font_);
-  TEXTMETRICW text{};
-  GetTextMetricsW(dc, &text);
-  SelectObject(dc, was);
-  ReleaseDC(hwnd_, dc);
-  SendMessageW(findings_, LB_SETITEMHEIGHT, 0, text.tmHeight + 4);
+  // The findings' heights follow the font.
+  MeasureFindings();
   if (old) DeleteObject(old);
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -249,7 +244,10 @@ void Win32Editor::Layout() {
   MoveWindow(preview_->hwnd(), right, top, rightWidth, preview, TRUE);
   MoveWindow(figures_, right, top + preview + m, rightWidth, figures, TRUE);
   const int listTop = top + preview + figures + 2 * m;
+  RECT was;
+  GetWindowRect(findings_, &was);
   MoveWindow(findings_, right, listTop, rightWidth, std::max(bottom - listTop, 10), TRUE);
+  if (was.right - was.left != rightWidth) MeasureFindings();
 }
 
 void Win32Editor::Run() {
@@ -260,9 +258,22 @@ void Win32Editor::Run() {
   // made its first row's start current).
   SetFocus(table_->hwnd());
   MSG msg;
+  // An Alt key that was part of a command's keys (Alt+Up): its release is
+  // no press of Alt alone, which would put the menu bar in keyboard mode
+  // and give it the keys that follow.
+  bool altTaken = false;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     const bool ours = msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd);
-    if (ours && !EditKey(msg) && TranslateAcceleratorW(hwnd_, keys_, &msg)) continue;
+    if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_MENU) altTaken = false;
+    if (ours && !EditKey(msg) && TranslateAcceleratorW(hwnd_, keys_, &msg)) {
+      altTaken = altTaken || GetKeyState(VK_MENU) < 0;
+      continue;
+    }
+    if (altTaken && (msg.message == WM_SYSKEYUP || msg.message == WM_KEYUP) &&
+        msg.wParam == VK_MENU) {
+      altTaken = false;
+      continue;
+    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -362,6 +373,14 @@ LRESULT Win32Editor::Handle(UINT message, WPARAM w, LPARAM l) {
         return reinterpret_cast<LRESULT>(marked);
       }
       break;
+    case WM_MEASUREITEM: {
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+      if (item->CtlType == ODT_LISTBOX) {
+        item->itemHeight = static_cast<UINT>(FindingHeight(item->itemData));
+        return TRUE;
+      }
+      break;
+    }
     case WM_DRAWITEM:
       if (reinterpret_cast<const DRAWITEMSTRUCT*>(l)->hwndItem == findings_) {
         DrawFinding(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));

@@ -87,6 +87,10 @@ class Win32Editor : public EditorShell {
   void PasteRows();
   void Jump(int item);
   void CurrentMoved();
+  std::wstring FindingText(size_t item) const;
+  RECT FindingRoom(int top) const;
+  int FindingHeight(size_t item) const;
+  void MeasureFindings();
   void DrawFinding(const DRAWITEMSTRUCT& item);
   void Close();
   void Calculated();

@@ -61,16 +61,23 @@ BoxAnswer Win32Editor::Ask(const EditorBox& box, bool warning) {
   return answer;
 }
 
+// The question before replacing a file is the editor's own box, asked
+// once the dialog is gone: the dialog's own, closing together with the
+// dialog, left the editor without the keys under Wine (and spoke the
+// system's language). No gives the dialog again, as the system's does.
 std::filesystem::path Win32Editor::ChooseSaveName(const std::filesystem::path& proposed) {
   const std::wstring filter = Wide(std::string(kTaskFilesName) + " (*.tsk)") + L'\0' +
                               L"*.tsk;*.TSK" + L'\0' + Wide(std::string(kAllFilesName) + " (*.*)") +
                               L'\0' + L"*.*" + L'\0';
-  ++busy_;
-  // The dialog asks before replacing the file chosen (OFN_OVERWRITEPROMPT).
-  std::filesystem::path chosen =
-      AskSavePath(hwnd_, Wide(kSaveAsTitle).c_str(), filter.c_str(), L"tsk", proposed);
-  --busy_;
-  return chosen;
+  std::filesystem::path chosen = proposed;
+  for (;;) {
+    ++busy_;
+    chosen = AskSavePath(hwnd_, Wide(kSaveAsTitle).c_str(), filter.c_str(), L"tsk", chosen, false);
+    --busy_;
+    std::error_code error;
+    if (chosen.empty() || !std::filesystem::exists(chosen, error)) return chosen;
+    if (Ask(OverwriteBox(chosen), false) == BoxAnswer::kGoOn) return chosen;
+  }
 }
 
 // Rows go to the clipboard as a spreadsheet takes them, lines ending in

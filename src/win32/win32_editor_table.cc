@@ -64,19 +64,39 @@ void LoadTable::SetFont(HFONT font, double scale) {
   font_ = font;
   SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  // The number columns hold up to a seven-figure number with three
-  // decimals, or their title; the rows are not looked at, so that this
-  // costs the same at any size of table.
-  const int pad = Scaled(scale, 18);
-  const int number = TextWidth(list_, font, L"-0000000.000");
-  for (int c = 0; c < kColumns; ++c) {
-    const int title = TextWidth(list_, font, Wide(kLoadColumnTitles[c]));
-    const int width = c == kNumber        ? std::max(TextWidth(list_, font, L"00000"), title)
-                      : c == kDescription ? Scaled(scale, 160)
-                                          : std::max(number, title);
-    ListView_SetColumnWidth(list_, c, width + pad);
-  }
+  pad_ = Scaled(scale, 18);
   minimumDescription_ = Scaled(scale, 100);
+  FitNumbers();
+}
+
+// The number columns as wide as their title or their widest text, in
+// digits as wide as the font's widest, so that a column never hides a
+// figure and the description gets the rest. The longest text stands for a
+// column's widest: the texts are measured once each, not the rows' cells.
+void LoadTable::FitNumbers() {
+  if (!font_) return;
+  std::wstring longest[kDescription];
+  for (int r = 0; r < rows_; ++r) {
+    for (int c = 0; c < kDescription; ++c) {
+      const std::string text = LoadCellText(loads_, unread_, r, c);
+      if (text.size() > longest[c].size()) longest[c] = Wide(text);
+    }
+  }
+  bool changed = false;
+  for (int c = 0; c < kDescription; ++c) {
+    std::wstring& text = longest[c];
+    std::replace_if(
+        text.begin(), text.end(), [](wchar_t digit) { return digit >= L'1' && digit <= L'9'; },
+        L'0');
+    const int width = std::max(TextWidth(list_, font_, text),
+                               TextWidth(list_, font_, Wide(kLoadColumnTitles[c]))) +
+                      pad_;
+    if (ListView_GetColumnWidth(list_, c) != width) {
+      ListView_SetColumnWidth(list_, c, width);
+      changed = true;
+    }
+  }
+  if (changed) InvalidateRect(list_, nullptr, FALSE);
   Fit();
 }
 
@@ -112,26 +132,33 @@ void LoadTable::ShowLoads(const std::vector<LoadItem>& before) {
   const int was = rows_, now = static_cast<int>(loads_.size());
   if (now != was) {
     // Every row below one that came or went has another number; only
-    // the rows in sight are painted.
+    // the rows in sight are painted. The cursor stays where the rows went
+    // (the list would put it on the first row), the selection its row
+    // alone: the rows selected moved.
+    const int current = CurrentRowAfter(before, loads_, row());
     if (editRow_ >= now) CancelEdit();
     SetCount(now);
-    Fit();  // the vertical scroll bar may have come or gone
-    // The selection was of rows that moved: the current row alone is
-    // selected, the first where there were no rows (a file loaded anew).
+    FitNumbers();  // and the vertical scroll bar may have come or gone
     ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
-    if (now > 0) {
-      const int current = std::clamp(row(), 0, now - 1);
+    if (current >= 0) {
       ListView_SetItemState(list_, current, LVIS_FOCUSED | LVIS_SELECTED,
                             LVIS_FOCUSED | LVIS_SELECTED);
+      ListView_SetSelectionMark(list_, current);
+      ListView_EnsureVisible(list_, current, FALSE);
     }
     InvalidateRect(list_, nullptr, FALSE);
+    if (events_.moved) events_.moved();
     return;
   }
   const ChangedRows changed = ChangedLoadRows(before, loads_);
   Redraw(changed.head, now - 1 - changed.tail);
+  if (changed.head < now - changed.tail) FitNumbers();
 }
 
-void LoadTable::ShowCell(int row, int) { Redraw(row, row); }
+void LoadTable::ShowCell(int row, int) {
+  Redraw(row, row);
+  FitNumbers();
+}
 
 void LoadTable::SetMarks(std::map<FormCell, ValueMark> marks) {
   if (marks == marks_) return;
@@ -168,13 +195,34 @@ std::vector<int> LoadTable::SelectedRows() const {
        r = ListView_GetNextItem(list_, r, LVNI_SELECTED)) {
     rows.push_back(r);
   }
-  if (rows.empty() && row() >= 0) rows.push_back(row());
-  return rows;
+  return RowsActedOn(std::move(rows), row());
+}
+
+void LoadTable::MoveTo(int row, int column, bool extend) {
+  const int anchor = ListView_GetSelectionMark(list_);
+  if (!extend || anchor < 0 || rows_ <= 0) {
+    GoTo(row, column);
+    return;
+  }
+  if (editRow_ >= 0) CommitEdit();
+  row = std::clamp(row, 0, rows_ - 1);
+  column_ = std::clamp(column, 0, kColumns - 1);
+  ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+  for (int r = std::min(anchor, row); r <= std::max(anchor, row); ++r) {
+    ListView_SetItemState(list_, r, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  ListView_SetItemState(list_, row, LVIS_FOCUSED, LVIS_FOCUSED);
+  ListView_SetSelectionMark(list_, anchor);
+  ListView_EnsureVisible(list_, row, FALSE);
+  InvalidateRect(list_, nullptr, FALSE);
+  if (events_.moved) events_.moved();
 }
 
 // Moves the current cell a column on (Tab, the arrows) or to the first or
-// last (Home, End; with Ctrl the first or last row too, as the list does);
-// Enter and F2 edit it. True when the key was the table's.
+// last that can be typed in (Home, End; with Ctrl in the first or last
+// row, with Shift too the selection reaching there); Enter and F2 edit it;
+// Ctrl+A selects every row. The vertical keys are the list's own, which
+// extend the selection with Shift. True when the key was the table's.
 bool LoadTable::Key(WPARAM key) {
   const bool control = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
   const int row = this->row();
@@ -191,13 +239,23 @@ bool LoadTable::Key(WPARAM key) {
       return true;
     }
     case VK_HOME:
-    case VK_END:
-      column_ = key == VK_HOME ? 0 : kColumns - 1;
+    case VK_END: {
+      const TableJump jump = key == VK_HOME
+                                 ? (control ? TableJump::kTableStart : TableJump::kRowStart)
+                                 : (control ? TableJump::kTableEnd : TableJump::kRowEnd);
+      const FormCell to = JumpedCell(jump, {row, column_}, rows_);
       if (control) {
-        GoTo(key == VK_HOME ? 0 : rows_ - 1, column_);
+        MoveTo(to.first, to.second, shift);
         return true;
       }
+      column_ = to.second;
       break;
+    }
+    case 'A':
+      if (!control) return false;
+      ListView_SetItemState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
+      InvalidateRect(list_, nullptr, FALSE);
+      return true;
     case VK_F2:
     case VK_RETURN:
       BeginEdit(nullptr);
@@ -212,7 +270,12 @@ bool LoadTable::Key(WPARAM key) {
 
 void LoadTable::BeginEdit(const std::wstring* typed) {
   const int row = this->row();
-  if (row < 0 || row >= rows_ || IsComputedColumn(column_)) return;
+  if (row < 0 || row >= rows_) return;
+  if (IsComputedColumn(column_)) {
+    // Said, not passed over in silence.
+    if (events_.refused) events_.refused();
+    return;
+  }
   ListView_EnsureVisible(list_, row, FALSE);
   RECT cell;
   ListView_GetSubItemRect(list_, row, column_, LVIR_BOUNDS, &cell);

@@ -21,11 +21,12 @@ namespace tarvelonda {
 
 class LoadTable {
  public:
-  // What the table tells its window: a cell's text typed (UTF-8), and the
-  // current cell moved.
+  // What the table tells its window: a cell's text typed (UTF-8), the
+  // current cell moved, and a character typed in a computed cell.
   struct Events {
     std::function<void(int row, int column, const std::string& text)> edited;
     std::function<void()> moved;
+    std::function<void()> refused;
   };
   // Shows `loads`, except where `unread` holds a cell's text; both outlive
   // the table.
@@ -48,7 +49,8 @@ class LoadTable {
   int row() const;
   int column() const { return column_; }
   void GoTo(int row, int column);
-  // The selected rows, ascending; the current row when none is.
+  // The rows a row command acts on: the selected rows when they hold the
+  // current row, else the current row alone; ascending.
   std::vector<int> SelectedRows() const;
 
   // The edit control over a cell, while a cell is edited.
@@ -65,11 +67,15 @@ class LoadTable {
   static LRESULT CALLBACK ListProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   static LRESULT CALLBACK EditorProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   bool Key(WPARAM key);
+  // Makes `row` current; with `extend` the selection reaches from its
+  // anchor to it, else it is that row alone.
+  void MoveTo(int row, int column, bool extend);
   void BeginEdit(const std::wstring* typed);
   void EndEdit(bool commit, int rowStep, int columnStep);
   std::wstring CellText(int row, int column) const;
   LRESULT PaintRow(NMLVCUSTOMDRAW& draw);
   void SetCount(int rows);
+  void FitNumbers();
   void Redraw(int first, int last);
 
   HWND list_ = nullptr, editor_ = nullptr;
@@ -81,6 +87,7 @@ class LoadTable {
   int rows_ = 0;  // as the list knows them
   int column_ = kStart;
   int minimumDescription_ = 160;
+  int pad_ = 18;  // a number column's room beside its text
   int editRow_ = -1, editColumn_ = -1;
   bool ending_ = false;  // an edit being ended: the focus it loses is no commit
 };

@@ -95,23 +95,53 @@ void Win32Editor::ShowMarks(const FormMarks& marks) {
   }
   if (marks.listed != listed_) {
     listed_ = marks.listed;
-    SendMessageW(findings_, LB_SETCOUNT, listed_.size(), 0);
-    // As wide as the widest item, so that every item can be read whole.
-    HDC dc = GetDC(findings_);
-    HGDIOBJ old = SelectObject(dc, font_);
-    LONG widest = 0;
-    for (const ListedMark& l : listed_) {
-      const std::wstring text = Wide(l.why);
-      SIZE size{0, 0};
-      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-      widest = std::max(widest, size.cx);
-    }
-    SelectObject(dc, old);
-    ReleaseDC(findings_, dc);
-    SendMessageW(findings_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 12), 0);
+    // Each finding an item of the height its text takes wrapped (asked in
+    // WM_MEASUREITEM as it is added), so that every finding reads whole.
+    SendMessageW(findings_, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(findings_, LB_RESETCONTENT, 0, 0);
+    for (size_t i = 0; i < listed_.size(); ++i) SendMessageW(findings_, LB_ADDSTRING, 0, i);
+    SendMessageW(findings_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(findings_, nullptr, TRUE);
   }
   CurrentMoved();
+}
+
+// A finding's text as the list shows it, and the room it is wrapped in.
+std::wstring Win32Editor::FindingText(size_t item) const {
+  std::wstring text = Wide(listed_[item].why);
+  std::replace(text.begin(), text.end(), L'\n', L' ');
+  return text;
+}
+
+RECT Win32Editor::FindingRoom(int top) const {
+  // The list's width less its edges and a scroll bar, shown or not, so
+  // that the heights do not change when one comes.
+  RECT outer;
+  GetWindowRect(findings_, &outer);
+  const int width =
+      outer.right - outer.left - 2 * GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CXVSCROLL);
+  return RECT{4, top + 2, std::max(width - 4, 20), top + 2};
+}
+
+int Win32Editor::FindingHeight(size_t item) const {
+  if (item >= listed_.size()) return 1;
+  const std::wstring text = FindingText(item);
+  RECT r = FindingRoom(0);
+  HDC dc = GetDC(findings_);
+  HGDIOBJ old = SelectObject(dc, font_);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(findings_, dc);
+  return std::min<int>(r.bottom + 2, 255);  // a list's item is at most 255 high
+}
+
+// The list's width changed: every finding measured again.
+void Win32Editor::MeasureFindings() {
+  for (size_t i = 0; i < listed_.size(); ++i) {
+    SendMessageW(findings_, LB_SETITEMHEIGHT, i, FindingHeight(i));
+  }
+  InvalidateRect(findings_, nullptr, TRUE);
 }
 
 void Win32Editor::DrawFinding(const DRAWITEMSTRUCT& item) {
@@ -122,12 +152,11 @@ void Win32Editor::DrawFinding(const DRAWITEMSTRUCT& item) {
   FillRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, l.error ? RGB(160, 0, 0) : RGB(130, 80, 0));
-  std::wstring text = Wide(l.why);
-  std::replace(text.begin(), text.end(), L'\n', L' ');
-  RECT r = item.rcItem;
-  r.left += 4;
+  const std::wstring text = FindingText(item.itemID);
+  RECT r = FindingRoom(item.rcItem.top);
+  r.bottom = item.rcItem.bottom;
   DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &r,
-            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
   if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
 }
 

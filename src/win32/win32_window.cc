@@ -114,7 +114,8 @@ void Win32PageShell::PrintPage(const Page& page, const std::string& docName,
 }
 
 std::filesystem::path AskSavePath(HWND owner, const wchar_t* title, const wchar_t* filter,
-                                  const wchar_t* extension, const std::filesystem::path& proposed) {
+                                  const wchar_t* extension, const std::filesystem::path& proposed,
+                                  bool askReplace) {
   wchar_t file[MAX_PATH * 4] = L"";
   wcsncpy(file, proposed.filename().native().c_str(), MAX_PATH * 4 - 1);
   const std::wstring folder = proposed.parent_path().native();
@@ -127,7 +128,7 @@ std::filesystem::path AskSavePath(HWND owner, const wchar_t* title, const wchar_
   dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   dialog.lpstrDefExt = extension;
   dialog.lpstrTitle = title;
-  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER;
+  dialog.Flags = OFN_PATHMUSTEXIST | OFN_EXPLORER | (askReplace ? OFN_OVERWRITEPROMPT : 0);
   if (!GetSaveFileNameW(&dialog)) return {};
   return std::filesystem::path(file);
 }

@@ -32,9 +32,11 @@ class Win32PageShell : public PageShell {
 };
 
 // The system's save dialog, proposing `proposed` (its folder, if any, and
-// its name); empty when cancelled.
+// its name); empty when cancelled. With `askReplace` the dialog asks
+// before a file that exists is chosen; else its caller does.
 std::filesystem::path AskSavePath(HWND owner, const wchar_t* title, const wchar_t* filter,
-                                  const wchar_t* extension, const std::filesystem::path& proposed);
+                                  const wchar_t* extension, const std::filesystem::path& proposed,
+                                  bool askReplace = true);
 
 // A top-level window painted through a canvas at its own DPI, without
 // flicker, with the picture commands on the right mouse button and on

@@ -105,12 +105,11 @@ save_in_dialog() {
   xdotool key Return
 }
 
-# Presses the keys $1 (and $2) in the editor of kalkis.tsk in $dir, saves
-# with Ctrl+S, and runs the saved task with the Linux build: its result
-# must be $out/batch/$3.OUT.
+# Presses the keys $1, $2 ... (all but the last argument) in the editor of
+# kalkis.tsk in $dir, saves with Ctrl+S, and runs the saved task with the
+# Linux build: its result must be $out/batch/LAST.OUT.
 row_edit() {
-  local keys=("$1") expected=$2
-  [[ $# -ge 3 ]] && keys+=("$2") && expected=$3
+  local keys=("${@:1:$#-1}") expected=${!#}
   cp "$dir/kalkis.tsk" "$out/before.tsk"
   xdotool key --delay 50 "${keys[@]}"
   editor_window '*kalkis.tsk' >/dev/null || { check "${keys[*]}: no '*' in the caption"; return; }
@@ -121,8 +120,21 @@ row_edit() {
   fi
   cp "$dir/kalkis.tsk" "$out/batch/saved.tsk"
   (cd "$out/batch" && "$linux_program" --batch saved.tsk >/dev/null 2>&1)
-  cmp -s "$out/batch/saved.OUT" "$out/batch/$expected.OUT" ||
-    check "${keys[*]}: the saved task's result is not that of $expected.tsk"
+  if ! cmp -s "$out/batch/saved.OUT" "$out/batch/$expected.OUT"; then
+    cp "$out/batch/saved.tsk" "$out/batch/$expected.saved.tsk"
+    check "${keys[*]}: the saved task's result is not that of $expected.tsk (saved: $expected.saved.tsk)"
+  fi
+}
+
+# The task of kalkis.tsk in $dir as it is now with loads $2 to $3
+# (counted from 1) removed, and its result: $out/batch/$1.tsk and .OUT.
+without_loads() {
+  local count
+  count=$(sed -n '29p' "$dir/kalkis.tsk" | tr -d '\r')
+  sed -e "29s/^$count\r\$/$((count - $3 + $2 - 1))\r/" -e "$((37 + $2)),$((37 + $3))d" \
+    "$dir/kalkis.tsk" >"$out/batch/$1.tsk"
+  (cd "$out/batch" && "$linux_program" --batch "$1.tsk" >/dev/null 2>&1) ||
+    check "the Linux batch run failed on $1.tsk"
 }
 
 # Ends the editor with Ctrl+W, which must close it without a question.
@@ -208,6 +220,30 @@ xdotool key --delay 50 Up Up
 row_edit ctrl+c ctrl+v twice
 row_edit Delete once
 row_edit ctrl+d twice
+
+step "example: Ctrl+Home and Home lead to the start, where a number typed counts"
+# Load 1 is there twice now (lines 38 and 39), both starting at 0.0.
+sed -e '38s/^0\.0,/5.0,/' -e '39s/^0\.0,/4.0,/' "$dir/kalkis.tsk" >"$out/batch/homes.tsk"
+(cd "$out/batch" && "$linux_program" --batch homes.tsk >/dev/null 2>&1) ||
+  check "the Linux batch run failed on homes.tsk"
+row_edit ctrl+Home 5 Return Home 4 Return homes
+
+step "example: Alt+Down gives the keys back to the table, not to the menu bar"
+# The cursor is on load 2 (Enter went down); moved down a row and deleted
+# there, it is load 2 that goes.
+without_loads moved 3 3
+row_edit alt+Down Delete moved
+
+step "example: the last rows deleted one by one from Ctrl+End"
+count=$(sed -n '29p' "$dir/kalkis.tsk" | tr -d '\r')
+without_loads tail "$((count - 1))" "$count"
+row_edit ctrl+End Delete Delete tail
+
+step "example: rows selected with Shift and the vertical keys, deleted"
+without_loads head 1 3
+row_edit ctrl+Home shift+Down shift+Down Delete head
+without_loads rest 2 "$(($(sed -n '29p' "$dir/kalkis.tsk" | tr -d '\r')))"
+row_edit Down shift+ctrl+End Delete rest
 close_editor
 
 # 2. A slip: load 2 ends before it starts. Marked on its row in the table
@@ -337,6 +373,22 @@ for name in example lf crlf cr quotes cp1254 no_final_end; do
   fi
   close_editor
 done
+
+step "Save As onto a file that exists, replaced: the editor has the keys again"
+start "$dir" --edit example.tsk
+editor_window example.tsk >/dev/null || abort "no editor window 'example.tsk$editor_caption'"
+xdotool key ctrl+shift+s
+save_in_dialog "$dir/example_copy.tsk"
+# The dialog's question before replacing the file; its first button, Yes,
+# has the keys.
+sleep 1
+import -window root "$out/save_as_replace.png"
+xdotool key Return
+# No window activated here: the keys must reach the editor by themselves.
+wait_window "^example_copy\.tsk$editor_caption\$" >/dev/null || abort "not saved as example_copy.tsk"
+sleep 0.5
+xdotool key ctrl+w
+finish 0 "$step_name: Ctrl+W after the dialog"
 
 if ((failures > 0)); then
   echo "$failures check(s) of the editor under Wine failed; screenshots in $out"
