@@ -236,7 +236,12 @@ void Win32Editor::Layout() {
   }
   const int top = y + row + m, bottom = height - m;
   const int body = std::max(bottom - top, 10);
-  const int tableWidth = std::max((width - 3 * m) * 57 / 100, 10);
+  // The table as wide as its number columns and a description of 250
+  // pixels at 96 DPI need, from 57 to 70 hundredths of the width, so
+  // that at a high DPI no column hides behind a scroll bar.
+  const int share = std::clamp(table_->WidthFor(static_cast<int>(250 * scale)),
+                               (width - 3 * m) * 57 / 100, (width - 3 * m) * 70 / 100);
+  const int tableWidth = std::max(share, 10);
   MoveWindow(table_->hwnd(), m, top, tableWidth, body, TRUE);
   const int right = 2 * m + tableWidth, rightWidth = std::max(width - right - m, 10);
   const int figures = std::min(FiguresHeight(rightWidth), body / 4);

@@ -64,7 +64,7 @@ void LoadTable::SetFont(HFONT font, double scale) {
   font_ = font;
   SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  pad_ = Scaled(scale, 18);
+  pad_ = Scaled(scale, 12);
   minimumDescription_ = Scaled(scale, 100);
   FitNumbers();
 }
@@ -111,6 +111,12 @@ void LoadTable::Fit() {
   if (ListView_GetColumnWidth(list_, kDescription) != width) {
     ListView_SetColumnWidth(list_, kDescription, width);
   }
+}
+
+int LoadTable::WidthFor(int description) const {
+  int width = description + 4 + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE);
+  for (int c = 0; c < kDescription; ++c) width += ListView_GetColumnWidth(list_, c);
+  return width;
 }
 
 std::wstring LoadTable::CellText(int row, int column) const {

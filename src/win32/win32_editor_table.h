@@ -38,6 +38,9 @@ class LoadTable {
   void SetFont(HFONT font, double scale);
   // The description's column as wide as the rest of the list.
   void Fit();
+  // The list's width that shows every column with `description` pixels
+  // for the description, without a horizontal scroll bar.
+  int WidthFor(int description) const;
   // As EditorShell's ShowLoads and ShowCell.
   void ShowLoads(const std::vector<LoadItem>& before);
   void ShowCell(int row, int column);

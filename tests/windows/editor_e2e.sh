@@ -223,7 +223,7 @@ row_edit ctrl+d twice
 
 step "example: Ctrl+Home and Home lead to the start, where a number typed counts"
 # Load 1 is there twice now (lines 38 and 39), both starting at 0.0.
-sed -e '38s/^0\.0,/5.0,/' -e '39s/^0\.0,/4.0,/' "$dir/kalkis.tsk" >"$out/batch/homes.tsk"
+sed -E -e '38s/^0(\.0)?,/5,/' -e '39s/^0(\.0)?,/4,/' "$dir/kalkis.tsk" >"$out/batch/homes.tsk"
 (cd "$out/batch" && "$linux_program" --batch homes.tsk >/dev/null 2>&1) ||
   check "the Linux batch run failed on homes.tsk"
 row_edit ctrl+Home 5 Return Home 4 Return homes
