@@ -148,8 +148,9 @@ TEST(EditorSession, OnlyTheNewestResultIsShown) {
   EXPECT_EQ(e.shell.figures.rfind("TOPLAM YUK 600.00 t", 0), 0u) << e.shell.figures;
 }
 
-// Another program writes the file: loaded when asked to; kept otherwise,
-// and then the form kept is a change that closing asks about.
+// Another program writes the file: loaded when asked to, as a step that
+// undo takes back; kept otherwise, and then the form kept is a change that
+// closing asks about. A file deleted is told once; a save makes it again.
 TEST(EditorSession, AChangeOnDiskIsLoadedOrKeptAsAChange) {
   ScratchDir dir;
   WriteBytes("gorev.tsk", FormText(TwoLoads()));
@@ -166,12 +167,31 @@ TEST(EditorSession, AChangeOnDiskIsLoadedOrKeptAsAChange) {
   EXPECT_EQ(e.shell.boxes.size(), 1u);
   EXPECT_FALSE(e.session.MayClose());
 
+  // An edit not saved, then the file changed again and loaded.
+  e.session.EditCell(0, kWeight, "90");
   other.loads[1] = "20,40,130,AMBAR 2";
   WriteBytes("gorev.tsk", FormText(other));
   e.shell.answers = {BoxAnswer::kGoOn};
   e.session.CheckDisk();
   EXPECT_EQ(e.session.form().task.loads[1].weight, 130);
+  EXPECT_EQ(e.session.form().task.loads[0].weight, 100);
   EXPECT_EQ(e.shell.caption[0], 'g');
+  EXPECT_TRUE(e.session.MayClose());
+  e.session.Undo();
+  EXPECT_EQ(e.session.form().task.loads[0].weight, 90);
+  EXPECT_EQ(e.shell.caption[0], '*');
+  e.session.Redo();
+
+  std::filesystem::remove("gorev.tsk");
+  const size_t told = e.shell.boxes.size();
+  e.session.CheckDisk();
+  e.session.CheckDisk();
+  ASSERT_EQ(e.shell.boxes.size(), told + 1);
+  EXPECT_EQ(e.shell.boxes.back(), "DOSYA DISARIDA SILINDI");
+  EXPECT_EQ(e.shell.caption[0], '*');
+  EXPECT_FALSE(e.session.MayClose());
+  ASSERT_TRUE(e.session.Save());
+  EXPECT_EQ(ReadBytes("gorev.tsk"), FormText(other));
   EXPECT_TRUE(e.session.MayClose());
 }
 

@@ -104,11 +104,20 @@ EditorBox OverwriteBox(const std::filesystem::path& path) {
              BoxAnswer::kGoOn);
 }
 
-EditorBox ChangedOnDiskBox(const std::filesystem::path& path) {
+EditorBox ChangedOnDiskBox(const std::filesystem::path& path, bool unsaved) {
   return Box("DOSYA DISARIDA DEGISTI",
              "GOREV DOSYASI BASKA BIR PROGRAMCA DEGISTIRILDI:\n" + PathUtf8(path) +
+                 (unsaved ? "\n\nDUZENLEYICIDE KAYDEDILMEMIS DEGISIKLIKLER VAR; DISKTEKI HALI "
+                            "YUKLENIRSE ONLARI GERI AL (CTRL+Z) GERI GETIRIR."
+                          : "") +
                  "\n\nDISKTEKI HALI YUKLENSIN MI, DUZENLEYICIDEKI HALI MI KALSIN?",
              "&YUKLE", "&KALSIN");
+}
+
+EditorBox GoneFromDiskBox(const std::filesystem::path& path) {
+  return Box("DOSYA DISARIDA SILINDI",
+             "GOREV DOSYASI SILINDI YA DA BASKA YERE TASINDI:\n" + PathUtf8(path) +
+                 "\n\nDUZENLEYICIDEKI HALI DURUYOR; KAYDEDILINCE DOSYA YENIDEN OLUSTURULUR.");
 }
 
 EditorBox CloseBox() {
