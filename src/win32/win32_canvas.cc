@@ -91,8 +91,10 @@ class GdiplusCanvas : public Canvas {
 
   // The named family, or the first of the usual faces this system has
   // (not every Windows, nor Wine, has every face), or any face it has.
+  // Each thread keeps its own: the editor's preview is painted off the
+  // interface thread, and GDI+ wants each object used by one thread.
   static const Gdiplus::FontFamily& Family(const std::string& name) {
-    static std::map<std::string, std::unique_ptr<Gdiplus::FontFamily>> known;
+    thread_local std::map<std::string, std::unique_ptr<Gdiplus::FontFamily>> known;
     auto& found = known[name];
     if (found) return *found;
     std::vector<std::wstring> candidates = {L"Segoe UI", L"Tahoma", L"Arial", L"Liberation Sans",
