@@ -57,7 +57,7 @@ void PaintDrawings(HDC dc, const LiveResult* live, const PreviewFrame& frame) {
   PreviewAreas areas;
   {
     Gdiplus::Graphics g(dc);
-    const auto canvas = GdiplusCanvasOn(g);
+    const auto canvas = GatheringCanvasOn(g);
     canvas->Fill({0, 0, double(frame.width), double(frame.height)}, {255, 255, 255});
     areas = LayOutPreview(*canvas, frame.width, frame.height);
     if (!live) return;
