@@ -71,8 +71,8 @@ class EditorShell {
   // result to the session's Calculated() on the interface thread.
   virtual void Calculate(std::string bytes, unsigned generation) = 0;
   // Runs the program on the task with its windows and prompts, the editor
-  // hidden meanwhile; returns when the run ends.
-  virtual void RunWithWindows(const std::filesystem::path& task) = 0;
+  // hidden meanwhile; returns the run's exit status when it ends.
+  virtual int RunWithWindows(const std::filesystem::path& task) = 0;
 };
 
 class EditorSession {

@@ -10,6 +10,7 @@
 #include "editor/editor_session.h"
 #include "run/batch.h"
 #include "task/task_file.h"
+#include "task/task_paths.h"
 
 namespace tarvelonda {
 
@@ -81,7 +82,9 @@ bool EditorSession::SaveAs() {
 void EditorSession::Run(bool withWindows) {
   if (!Save()) return;
   if (withWindows) {
-    shell_.RunWithWindows(path_);
+    // The run told its fault in its own box; the status line keeps how it
+    // ended, a window closed half way included.
+    shell_.ShowStatus(RunEndedNote(shell_.RunWithWindows(path_), PathsFor(path_).result), 0);
     return;
   }
   std::ostringstream out, err;

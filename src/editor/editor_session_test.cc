@@ -50,7 +50,11 @@ class RecordingShell : public EditorShell {
   void Calculate(std::string bytes, unsigned generation) override {
     asked.emplace_back(std::move(bytes), generation);
   }
-  void RunWithWindows(const std::filesystem::path& task) override { runs.push_back(task); }
+  int RunWithWindows(const std::filesystem::path& task) override {
+    runs.push_back(task);
+    return runStatus;
+  }
+  int runStatus = 1;
 
   // Finishes the calculations asked for, oldest first, as a worker would.
   void FinishCalculations() {
@@ -216,6 +220,8 @@ TEST(EditorSession, SaveAsAndRun) {
   e.session.EditCell(0, kDescription, "AMBAR BIR");
   e.session.Run(true);
   ASSERT_EQ(e.shell.runs.size(), 1u);
+  // A run that did not end well (a window closed half way) is told.
+  EXPECT_EQ(e.shell.status.rfind("CALISMA TAMAMLANMADI", 0), 0u) << e.shell.status;
   EXPECT_NE(ReadBytes("kopya.tsk").find("AMBAR BIR"), std::string::npos);
   e.session.Run(false);
   EXPECT_TRUE(std::filesystem::exists("kopya.OUT")) << e.shell.status;

@@ -71,6 +71,12 @@ std::string NewTaskNote(const std::filesystem::path& path) {
 
 std::string SavedNote(const std::filesystem::path& path) { return "KAYDEDILDI: " + PathUtf8(path); }
 
+std::string RunEndedNote(int status, const std::filesystem::path& result) {
+  if (status == 0) return "CALISMA SONA ERDI: " + PathUtf8(result);
+  return "CALISMA TAMAMLANMADI (HATA YA DA PENCERE KAPATILDI); " + PathUtf8(result) +
+         " EKSIK YA DA ESKI OLABILIR";
+}
+
 EditorBox TitleRefusedBox(const std::string& refusal) {
   return Box("BASLIK DEGISTIRILMEDI",
              "BU BASLIK GOREV DOSYASINA YAZILAMAZ: " + DisplayText(refusal) +

@@ -33,6 +33,9 @@ SaveStep NextSaveStep(bool named, bool unread, bool misread);
 // save.
 std::string NewTaskNote(const std::filesystem::path& path);
 std::string SavedNote(const std::filesystem::path& path);
+// The status line after a run with the windows ended with `status`;
+// `result` is its result file.
+std::string RunEndedNote(int status, const std::filesystem::path& result);
 
 // Why a typed title is put back; `refusal` as TextRefusal gives it.
 EditorBox TitleRefusedBox(const std::string& refusal);

@@ -51,7 +51,7 @@ class Win32Editor : public EditorShell {
   void Watch(const std::filesystem::path& path) override;
   void Unwatch(const std::filesystem::path& path) override;
   void Calculate(std::string bytes, unsigned generation) override;
-  void RunWithWindows(const std::filesystem::path& task) override;
+  int RunWithWindows(const std::filesystem::path& task) override;
 
  private:
   // What the watched file was like when last looked at.

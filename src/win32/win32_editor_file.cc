@@ -147,7 +147,7 @@ void Win32Editor::Calculated() {
   session_->Calculated(std::move(done->first.live), done->second);
 }
 
-void Win32Editor::RunWithWindows(const std::filesystem::path& task) {
+int Win32Editor::RunWithWindows(const std::filesystem::path& task) {
   // The editor comes back however the run ends.
   struct Hidden {
     Win32Editor& editor;
@@ -162,7 +162,7 @@ void Win32Editor::RunWithWindows(const std::filesystem::path& task) {
     }
   } hidden(*this);
   Win32Screens screens;
-  RunProgram(screens, task);
+  return RunProgram(screens, task);
 }
 
 void Win32Editor::Close() {
