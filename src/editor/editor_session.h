@@ -127,6 +127,10 @@ class EditorSession {
   void Calculated(std::shared_ptr<const LiveResult> live, unsigned generation);
 
  private:
+  // A text typed as the file writes it: in code page 1254 when the file
+  // holds 8-bit text already, so that no file mixes two encodings; else
+  // UTF-8 as typed.
+  std::string FileText(const std::string& typed) const;
   void Apply(const std::string& what, const std::function<void(TaskForm&)>& edit);
   void Show(std::shared_ptr<const TaskForm> form);
   void Refresh();

@@ -108,6 +108,29 @@ TEST(EditorSession, AWeightTypedWithACommaIsSavedInItsFieldAlone) {
   EXPECT_TRUE(e.shell.boxes.empty());
 }
 
+// Texts typed into a file of code page 1254 are written in it; a file of
+// UTF-8 or plain ASCII gets UTF-8.
+TEST(EditorSession, TextsTypedAreWrittenInTheFilesOwnEncoding) {
+  ScratchDir dir;
+  const std::string typed = "\xC5\x9E\xC3\x9CKR\xC3\x9C";  // ŞÜKRÜ
+  for (const bool eightBit : {true, false}) {
+    Form form = TwoLoads();
+    if (eightBit) form.loads[0] = "0,20,100,K\xDD\xDE";
+    WriteBytes("gorev.tsk", FormText(form));
+    Opened e("gorev.tsk");
+    e.session.EditCell(1, kDescription, typed);
+    e.session.PasteRows("1\t2\t3\t" + typed + "\n", 1);
+    e.session.EditField(kTitleField, typed + " GEMISI");
+    ASSERT_TRUE(e.session.Save());
+    const std::string bytes = ReadBytes("gorev.tsk");
+    const std::string written = eightBit ? "\xDE\xDCKR\xDC" : typed;
+    EXPECT_NE(bytes.find("20,40,100," + written), std::string::npos) << eightBit;
+    EXPECT_NE(bytes.find("1, 2, 3, " + written), std::string::npos) << eightBit;
+    EXPECT_NE(bytes.find(written + " GEMISI"), std::string::npos) << eightBit;
+    EXPECT_EQ(LoadCellText(e.session.loads(), e.session.unread(), 1, kDescription), typed);
+  }
+}
+
 // A text that does not read is kept as typed, marked, counts as a change,
 // and stops a save; closing asks.
 TEST(EditorSession, TextThatDoesNotReadIsKeptAndStopsASave) {
