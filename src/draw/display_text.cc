@@ -85,6 +85,30 @@ bool IsValidUtf8(const std::string& bytes) {
   return true;
 }
 
+std::string Cp1254Text(const std::string& utf8) {
+  if (!IsValidUtf8(utf8)) return utf8;
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const size_t more = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    char32_t c = more == 0 ? b : more == 1 ? b & 0x1F : more == 2 ? b & 0x0F : b & 0x07;
+    for (size_t k = 1; k <= more; ++k) c = (c << 6) | (utf8[i + k] & 0x3F);
+    i += more + 1;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (c == 0xFFFD) return utf8;
+    int byte = 0x80;
+    while (byte <= 0xFF && Cp1254(static_cast<unsigned char>(byte)) != c) ++byte;
+    if (byte > 0xFF) return utf8;  // no place for it: the text stays UTF-8
+    out += static_cast<char>(byte);
+  }
+  // Bytes that would read back as UTF-8 would not show this text.
+  return IsValidUtf8(out) && out != utf8 ? utf8 : out;
+}
+
 std::string DisplayText(const std::string& bytes) {
   if (IsValidUtf8(bytes)) return bytes;
   std::string out;

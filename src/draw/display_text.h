@@ -12,4 +12,9 @@ std::string DisplayText(const std::string& bytes);
 
 bool IsValidUtf8(const std::string& bytes);
 
+// Text (UTF-8) as a file written in code page 1254 holds it, when every
+// character has a place in that code page; otherwise the text unchanged.
+// DisplayText reads the result back as the same text.
+std::string Cp1254Text(const std::string& utf8);
+
 }  // namespace tarvelonda

@@ -12,6 +12,25 @@ TEST(DisplayText, Utf8StaysAndCodePage1254IsConverted) {
   EXPECT_EQ(DisplayText("\x80\x81"), "€\xEF\xBF\xBD");
 }
 
+// Text typed into a task file of code page 1254 is written in its bytes,
+// and reads back as typed; what has no place there stays UTF-8.
+TEST(DisplayText, TextInCodePage1254) {
+  const struct {
+    std::string typed, bytes;
+  } cases[] = {
+      {"\xC5\x9E\xC3\x9CKR\xC3\x9C I\xC5\x9EIK \xC4\x9F", "\xDE\xDCKR\xDC I\xDEIK \xF0"},
+      {"AMBAR 1", "AMBAR 1"},
+      {"\xE2\x82\xAC 5", "\x80 5"},                      // the euro sign has a place
+      {"\xD0\x96 TANK", "\xD0\x96 TANK"},                  // a Cyrillic letter has none
+      {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},                  // nor the replacement sign
+      {"\xFF\xFE bytes", "\xFF\xFE bytes"},                // not UTF-8: left alone
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cp1254Text(c.typed), c.bytes) << c.typed;
+    if (IsValidUtf8(c.typed)) EXPECT_EQ(DisplayText(Cp1254Text(c.typed)), c.typed);
+  }
+}
+
 TEST(DisplayText, Utf8Validation) {
   EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x9A\xA2"));   // a four-byte character
   EXPECT_FALSE(IsValidUtf8("\xC4"));              // cut short

@@ -48,6 +48,11 @@ EditedTask OpenEditedTask(const std::filesystem::path& path) {
   EditedTask task;
   task.path = WholePath(path);
   std::error_code ec;
+  if (!task.path.empty() && !std::filesystem::exists(task.path, ec)) {
+    // A new task is named as save-as names it: "yeni" makes yeni.tsk, or
+    // opens it when it is there; a result file's name is refused.
+    task.path = SaveAsPath(task.path);
+  }
   if (task.path.empty() || !std::filesystem::exists(task.path, ec)) {
     task.form = NewTaskForm();
     return task;

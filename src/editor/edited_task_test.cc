@@ -31,6 +31,11 @@ TEST(EditedTask, OpensTheFileOrANewTaskAndSeesAChangeOnDisk) {
     EXPECT_EQ(FormBytes(fresh.form), FormBytes(NewTaskForm()));
     EXPECT_FALSE(std::filesystem::exists("yeni.tsk"));
   }
+  // A new name without an extension is a task file's, as save-as makes it;
+  // when that file is there, it is opened.
+  EXPECT_EQ(OpenEditedTask("yeni").path, dir.path() / "yeni.tsk");
+  EXPECT_TRUE(OpenEditedTask("gorev").onDisk);
+  EXPECT_THROW(OpenEditedTask("sonuc.OUT"), Error);
 }
 
 TEST(EditedTask, ARefusedFileSaysWhereAndTheLikelyCause) {

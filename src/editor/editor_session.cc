@@ -92,6 +92,13 @@ void EditorSession::Refresh() {
   Evaluate();
 }
 
+std::string EditorSession::FileText(const std::string& typed) const {
+  for (const FormLine& line : form_.lines) {
+    if (!IsValidUtf8(line.text)) return Cp1254Text(typed);
+  }
+  return typed;
+}
+
 void EditorSession::EditCell(int row, int column, const std::string& text) {
   if (row < 0 || row >= static_cast<int>(form_.task.loads.size())) return;
   if (column < 0 || column >= kColumns || IsComputedColumn(column)) return;
@@ -109,7 +116,8 @@ void EditorSession::EditCell(int row, int column, const std::string& text) {
   }
   if (wasUnread) shell_.ShowCell(row, column);
   const int done = history_.index();
-  Apply("HUCRE", [&](TaskForm& f) { SetCell(f, {row, column}, value, text); });
+  const std::string written = column == kDescription ? FileText(text) : text;
+  Apply("HUCRE", [&](TaskForm& f) { SetCell(f, {row, column}, value, written); });
   // A cell that reads again but changes nothing: its row's figures and
   // marks are shown again all the same.
   if (wasUnread && history_.index() == done) {
@@ -127,7 +135,7 @@ void EditorSession::EditField(FormField field, const std::string& text) {
       shell_.Tell(TitleRefusedBox(refusal));
       return;
     }
-    Apply("BASLIK", [&](TaskForm& f) { SetTitle(f, text); });
+    Apply("BASLIK", [&](TaskForm& f) { SetTitle(f, FileText(text)); });
     return;
   }
   double value = 0;
@@ -237,6 +245,7 @@ void EditorSession::PasteRows(const std::string& text, int current) {
   std::vector<LoadItem> loads;
   try {
     loads = PastedLoads(text);
+    for (LoadItem& load : loads) load.description = FileText(load.description);
   } catch (const Error& e) {
     shell_.Tell(PasteFailedBox(e.what()));
     return;

@@ -71,8 +71,8 @@ class EditorShell {
   // result to the session's Calculated() on the interface thread.
   virtual void Calculate(std::string bytes, unsigned generation) = 0;
   // Runs the program on the task with its windows and prompts, the editor
-  // hidden meanwhile; returns when the run ends.
-  virtual void RunWithWindows(const std::filesystem::path& task) = 0;
+  // hidden meanwhile; returns the run's exit status when it ends.
+  virtual int RunWithWindows(const std::filesystem::path& task) = 0;
 };
 
 class EditorSession {
@@ -127,6 +127,10 @@ class EditorSession {
   void Calculated(std::shared_ptr<const LiveResult> live, unsigned generation);
 
  private:
+  // A text typed as the file writes it: in code page 1254 when the file
+  // holds 8-bit text already, so that no file mixes two encodings; else
+  // UTF-8 as typed.
+  std::string FileText(const std::string& typed) const;
   void Apply(const std::string& what, const std::function<void(TaskForm&)>& edit);
   void Show(std::shared_ptr<const TaskForm> form);
   void Refresh();

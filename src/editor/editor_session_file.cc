@@ -10,6 +10,7 @@
 #include "editor/editor_session.h"
 #include "run/batch.h"
 #include "task/task_file.h"
+#include "task/task_paths.h"
 
 namespace tarvelonda {
 
@@ -81,7 +82,9 @@ bool EditorSession::SaveAs() {
 void EditorSession::Run(bool withWindows) {
   if (!Save()) return;
   if (withWindows) {
-    shell_.RunWithWindows(path_);
+    // The run told its fault in its own box; the status line keeps how it
+    // ended, a window closed half way included.
+    shell_.ShowStatus(RunEndedNote(shell_.RunWithWindows(path_), PathsFor(path_).result), 0);
     return;
   }
   std::ostringstream out, err;
@@ -92,15 +95,30 @@ void EditorSession::Run(bool withWindows) {
 
 void EditorSession::CheckDisk() {
   if (path_.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) {
+    if (!onDisk_) return;
+    // Told once: the form is now in no file, and closing asks.
+    onDisk_ = false;
+    savedBytes_.clear();
+    history_.SetDirty();
+    UpdateCaption();
+    shell_.Tell(GoneFromDiskBox(path_));
+    return;
+  }
   const std::optional<std::string> bytes = ChangedOnDisk(path_, savedBytes_);
   if (!bytes) return;
   // Asked once for this change, whatever the answer.
   savedBytes_ = *bytes;
-  if (shell_.Ask(ChangedOnDiskBox(path_), true) == BoxAnswer::kGoOn) {
+  const bool unsaved = !history_.IsClean() || !unread_.empty();
+  if (shell_.Ask(ChangedOnDiskBox(path_, unsaved), true) == BoxAnswer::kGoOn) {
     try {
       TaskForm read = OpenTaskForm(*bytes, PathUtf8(path_));
-      Show(std::make_shared<const TaskForm>(std::move(read)));
-      history_.Clear();
+      // A step of its own, so that undo brings back what the editor held;
+      // texts typed that did not read go.
+      Apply("DISKTEN YUKLE", [&](TaskForm& f) { f = std::move(read); });
+      if (!unread_.empty()) Show(std::make_shared<const TaskForm>(form_));
+      history_.SetClean();
       onDisk_ = true;
     } catch (const Error& e) {
       shell_.Tell(LoadFailedBox(e.what()));

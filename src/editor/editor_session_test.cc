@@ -50,7 +50,11 @@ class RecordingShell : public EditorShell {
   void Calculate(std::string bytes, unsigned generation) override {
     asked.emplace_back(std::move(bytes), generation);
   }
-  void RunWithWindows(const std::filesystem::path& task) override { runs.push_back(task); }
+  int RunWithWindows(const std::filesystem::path& task) override {
+    runs.push_back(task);
+    return runStatus;
+  }
+  int runStatus = 1;
 
   // Finishes the calculations asked for, oldest first, as a worker would.
   void FinishCalculations() {
@@ -104,6 +108,29 @@ TEST(EditorSession, AWeightTypedWithACommaIsSavedInItsFieldAlone) {
   EXPECT_TRUE(e.shell.boxes.empty());
 }
 
+// Texts typed into a file of code page 1254 are written in it; a file of
+// UTF-8 or plain ASCII gets UTF-8.
+TEST(EditorSession, TextsTypedAreWrittenInTheFilesOwnEncoding) {
+  ScratchDir dir;
+  const std::string typed = "\xC5\x9E\xC3\x9CKR\xC3\x9C";  // ŞÜKRÜ
+  for (const bool eightBit : {true, false}) {
+    Form form = TwoLoads();
+    if (eightBit) form.loads[0] = "0,20,100,K\xDD\xDE";
+    WriteBytes("gorev.tsk", FormText(form));
+    Opened e("gorev.tsk");
+    e.session.EditCell(1, kDescription, typed);
+    e.session.PasteRows("1\t2\t3\t" + typed + "\n", 1);
+    e.session.EditField(kTitleField, typed + " GEMISI");
+    ASSERT_TRUE(e.session.Save());
+    const std::string bytes = ReadBytes("gorev.tsk");
+    const std::string written = eightBit ? "\xDE\xDCKR\xDC" : typed;
+    EXPECT_NE(bytes.find("20,40,100," + written), std::string::npos) << eightBit;
+    EXPECT_NE(bytes.find("1, 2, 3, " + written), std::string::npos) << eightBit;
+    EXPECT_NE(bytes.find(written + " GEMISI"), std::string::npos) << eightBit;
+    EXPECT_EQ(LoadCellText(e.session.loads(), e.session.unread(), 1, kDescription), typed);
+  }
+}
+
 // A text that does not read is kept as typed, marked, counts as a change,
 // and stops a save; closing asks.
 TEST(EditorSession, TextThatDoesNotReadIsKeptAndStopsASave) {
@@ -148,8 +175,9 @@ TEST(EditorSession, OnlyTheNewestResultIsShown) {
   EXPECT_EQ(e.shell.figures.rfind("TOPLAM YUK 600.00 t", 0), 0u) << e.shell.figures;
 }
 
-// Another program writes the file: loaded when asked to; kept otherwise,
-// and then the form kept is a change that closing asks about.
+// Another program writes the file: loaded when asked to, as a step that
+// undo takes back; kept otherwise, and then the form kept is a change that
+// closing asks about. A file deleted is told once; a save makes it again.
 TEST(EditorSession, AChangeOnDiskIsLoadedOrKeptAsAChange) {
   ScratchDir dir;
   WriteBytes("gorev.tsk", FormText(TwoLoads()));
@@ -166,12 +194,31 @@ TEST(EditorSession, AChangeOnDiskIsLoadedOrKeptAsAChange) {
   EXPECT_EQ(e.shell.boxes.size(), 1u);
   EXPECT_FALSE(e.session.MayClose());
 
+  // An edit not saved, then the file changed again and loaded.
+  e.session.EditCell(0, kWeight, "90");
   other.loads[1] = "20,40,130,AMBAR 2";
   WriteBytes("gorev.tsk", FormText(other));
   e.shell.answers = {BoxAnswer::kGoOn};
   e.session.CheckDisk();
   EXPECT_EQ(e.session.form().task.loads[1].weight, 130);
+  EXPECT_EQ(e.session.form().task.loads[0].weight, 100);
   EXPECT_EQ(e.shell.caption[0], 'g');
+  EXPECT_TRUE(e.session.MayClose());
+  e.session.Undo();
+  EXPECT_EQ(e.session.form().task.loads[0].weight, 90);
+  EXPECT_EQ(e.shell.caption[0], '*');
+  e.session.Redo();
+
+  std::filesystem::remove("gorev.tsk");
+  const size_t told = e.shell.boxes.size();
+  e.session.CheckDisk();
+  e.session.CheckDisk();
+  ASSERT_EQ(e.shell.boxes.size(), told + 1);
+  EXPECT_EQ(e.shell.boxes.back(), "DOSYA DISARIDA SILINDI");
+  EXPECT_EQ(e.shell.caption[0], '*');
+  EXPECT_FALSE(e.session.MayClose());
+  ASSERT_TRUE(e.session.Save());
+  EXPECT_EQ(ReadBytes("gorev.tsk"), FormText(other));
   EXPECT_TRUE(e.session.MayClose());
 }
 
@@ -196,6 +243,8 @@ TEST(EditorSession, SaveAsAndRun) {
   e.session.EditCell(0, kDescription, "AMBAR BIR");
   e.session.Run(true);
   ASSERT_EQ(e.shell.runs.size(), 1u);
+  // A run that did not end well (a window closed half way) is told.
+  EXPECT_EQ(e.shell.status.rfind("CALISMA TAMAMLANMADI", 0), 0u) << e.shell.status;
   EXPECT_NE(ReadBytes("kopya.tsk").find("AMBAR BIR"), std::string::npos);
   e.session.Run(false);
   EXPECT_TRUE(std::filesystem::exists("kopya.OUT")) << e.shell.status;

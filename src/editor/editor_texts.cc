@@ -71,6 +71,12 @@ std::string NewTaskNote(const std::filesystem::path& path) {
 
 std::string SavedNote(const std::filesystem::path& path) { return "KAYDEDILDI: " + PathUtf8(path); }
 
+std::string RunEndedNote(int status, const std::filesystem::path& result) {
+  if (status == 0) return "CALISMA SONA ERDI: " + PathUtf8(result);
+  return "CALISMA TAMAMLANMADI (HATA YA DA PENCERE KAPATILDI); " + PathUtf8(result) +
+         " EKSIK YA DA ESKI OLABILIR";
+}
+
 EditorBox TitleRefusedBox(const std::string& refusal) {
   return Box("BASLIK DEGISTIRILMEDI",
              "BU BASLIK GOREV DOSYASINA YAZILAMAZ: " + DisplayText(refusal) +
@@ -104,11 +110,20 @@ EditorBox OverwriteBox(const std::filesystem::path& path) {
              BoxAnswer::kGoOn);
 }
 
-EditorBox ChangedOnDiskBox(const std::filesystem::path& path) {
+EditorBox ChangedOnDiskBox(const std::filesystem::path& path, bool unsaved) {
   return Box("DOSYA DISARIDA DEGISTI",
              "GOREV DOSYASI BASKA BIR PROGRAMCA DEGISTIRILDI:\n" + PathUtf8(path) +
+                 (unsaved ? "\n\nDUZENLEYICIDE KAYDEDILMEMIS DEGISIKLIKLER VAR; DISKTEKI HALI "
+                            "YUKLENIRSE ONLARI GERI AL (CTRL+Z) GERI GETIRIR."
+                          : "") +
                  "\n\nDISKTEKI HALI YUKLENSIN MI, DUZENLEYICIDEKI HALI MI KALSIN?",
              "&YUKLE", "&KALSIN");
+}
+
+EditorBox GoneFromDiskBox(const std::filesystem::path& path) {
+  return Box("DOSYA DISARIDA SILINDI",
+             "GOREV DOSYASI SILINDI YA DA BASKA YERE TASINDI:\n" + PathUtf8(path) +
+                 "\n\nDUZENLEYICIDEKI HALI DURUYOR; KAYDEDILINCE DOSYA YENIDEN OLUSTURULUR.");
 }
 
 EditorBox CloseBox() {

@@ -33,6 +33,9 @@ SaveStep NextSaveStep(bool named, bool unread, bool misread);
 // save.
 std::string NewTaskNote(const std::filesystem::path& path);
 std::string SavedNote(const std::filesystem::path& path);
+// The status line after a run with the windows ended with `status`;
+// `result` is its result file.
+std::string RunEndedNote(int status, const std::filesystem::path& result);
 
 // Why a typed title is put back; `refusal` as TextRefusal gives it.
 EditorBox TitleRefusedBox(const std::string& refusal);
@@ -47,8 +50,13 @@ EditorBox PasteFailedBox(const std::string& message);
 EditorBox KeepMisreadBox(const std::string& question);
 // The name chosen to save as, with its .tsk added, names a file already.
 EditorBox OverwriteBox(const std::filesystem::path& path);
-// Another program changed the file: load it, or keep the editor's form.
-EditorBox ChangedOnDiskBox(const std::filesystem::path& path);
+// Another program changed the file: load it, or keep the editor's form;
+// with `unsaved`, the form holds changes that loading sets aside (undo
+// brings them back).
+EditorBox ChangedOnDiskBox(const std::filesystem::path& path, bool unsaved = false);
+// The file is gone (deleted or moved away): the form stays, and a save
+// makes the file again.
+EditorBox GoneFromDiskBox(const std::filesystem::path& path);
 // Closing with changes that would be lost.
 EditorBox CloseBox();
 

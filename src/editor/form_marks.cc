@@ -1,5 +1,7 @@
 #include "editor/form_marks.h"
 
+#include <cmath>
+
 #include "base/path_text.h"
 #include "draw/display_text.h"
 #include "draw/readout.h"
@@ -8,8 +10,29 @@ namespace tarvelonda {
 
 namespace {
 
-std::string LoadPrefix(const FormCell& cell) {
-  return cell.first >= 0 ? "YUK " + std::to_string(cell.first + 1) + ": " : "";
+// What a value is called in a message: its load, or its field.
+std::string ValuePrefix(const FormCell& cell) {
+  if (cell.first >= 0) return "YUK " + std::to_string(cell.first + 1) + ": ";
+  switch (cell.second) {
+    case kStartField:
+      return "BASLANGIC: ";
+    case kEndField:
+      return "BITIS: ";
+    case kStationField:
+      return "KESIT SAYISI: ";
+    default:
+      return "";
+  }
+}
+
+// Why a text typed does not read.
+std::string UnreadWhy(const FormCell& cell, const std::string& text) {
+  double value = 0;
+  const bool number = ParseEditorNumber(text, value);
+  const char* why = !number                      ? "SAYI DEGIL"
+                    : value != std::trunc(value) ? "TAM SAYI DEGIL"
+                                                 : "COK BUYUK";
+  return ValuePrefix(cell) + why + ": '" + text + "'";
 }
 
 class Marker {
@@ -19,10 +42,11 @@ class Marker {
   // shows in its tooltip, and an error outweighs a warning (a fault and
   // the note on its likely cause often concern the same value).
   void Mark(const FormCell& cell, const std::string& why, bool error) {
+    marks_.listed.push_back({why, cell, error});
+    if (cell == kNoCell) return;
     ValueMark& mark = cell.first >= 0 ? marks_.cells[cell] : marks_.fields[cell.second];
     mark.error = mark.error || error;
     mark.why = mark.why.empty() ? why : mark.why + "\n" + why;
-    marks_.listed.push_back({why, cell, error});
   }
   // Coloured only, for the eye; not listed.
   void Colour(const FormCell& cell, bool error) {
@@ -40,9 +64,7 @@ FormMarks GatherMarks(const std::map<FormCell, std::string>& unread,
                       const std::vector<IrregularLine>& misread, const LiveResult* shown) {
   FormMarks marks;
   Marker marker(marks);
-  for (const auto& [cell, text] : unread) {
-    marker.Mark(cell, LoadPrefix(cell) + "SAYI DEGIL: '" + text + "'", true);
-  }
+  for (const auto& [cell, text] : unread) marker.Mark(cell, UnreadWhy(cell, text), true);
   for (const IrregularLine& line : misread) {
     const std::string why =
         "SATIR " + std::to_string(line.line) +
@@ -56,11 +78,15 @@ FormMarks GatherMarks(const std::map<FormCell, std::string>& unread,
     marker.Mark({line.load, kStart}, why, true);
   }
   if (!shown) return marks;
-  if (!shown->failure.empty()) {
-    marker.Mark(CellOf(shown->failureSubject, shown->failureLine, shown->failureLoad),
-                DisplayText(LevelWord(Level::kError) + std::string(": ") + shown->failure), true);
+  // What the result says of a value typed over since is no longer so.
+  auto typedOver = [&](const FormCell& cell) { return unread.count(cell) > 0; };
+  const FormCell failed = CellOf(shown->failureSubject, shown->failureLine, shown->failureLoad);
+  if (!shown->failure.empty() && !typedOver(failed)) {
+    marker.Mark(failed, DisplayText(LevelWord(Level::kError) + std::string(": ") + shown->failure),
+                true);
   }
   for (const Finding& f : shown->findings) {
+    if (typedOver(CellOfFinding(f))) continue;
     // The other loads a finding names (a duplicate's second entry) are
     // coloured on their first value.
     for (size_t k = 1; k < f.loads.size(); ++k) marker.Colour({f.loads[k], kStart}, false);
@@ -72,7 +98,7 @@ FormMarks GatherMarks(const std::map<FormCell, std::string>& unread,
 std::string UnreadText(const std::map<FormCell, std::string>& unread) {
   const auto& [cell, typed] = *unread.begin();
   return "SONUC GOSTERILMIYOR: " + std::to_string(unread.size()) + " HUCREDE SAYI DEGIL (" +
-         LoadPrefix(cell) + "'" + typed + "'); ONCE ONU DUZELTIN";
+         ValuePrefix(cell) + "'" + typed + "'); ONCE ONU DUZELTIN";
 }
 
 std::string FiguresText(const LiveResult& shown) {

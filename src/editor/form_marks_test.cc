@@ -71,7 +71,7 @@ TEST(FormMarks, ListTypedTextsFirstAndColourEveryLoadNamed) {
   const std::vector<IrregularLine> misread = {{kFirstLoadLine + 1, 1, "NEDEN"}};
   const FormMarks marks = GatherMarks(unread, misread, &live);
   ASSERT_GE(marks.listed.size(), 4u);
-  EXPECT_EQ(marks.listed[0].why, "SAYI DEGIL: 'X'");
+  EXPECT_EQ(marks.listed[0].why, "BITIS: SAYI DEGIL: 'X'");
   EXPECT_EQ(marks.listed[0].cell, (FormCell{kFieldRow, kEndField}));
   EXPECT_EQ(marks.listed[1].why, "YUK 2: SAYI DEGIL: '5,5,5'");
   EXPECT_EQ(marks.listed[2].cell, (FormCell{1, kStart}));
@@ -84,7 +84,30 @@ TEST(FormMarks, ListTypedTextsFirstAndColourEveryLoadNamed) {
   EXPECT_EQ(marks.cells.at({2, kStart}).why, "");
   EXPECT_TRUE(marks.fields.at(kEndField).error);
   EXPECT_EQ(UnreadText(unread),
-            "SONUC GOSTERILMIYOR: 2 HUCREDE SAYI DEGIL ('X'); ONCE ONU DUZELTIN");
+            "SONUC GOSTERILMIYOR: 2 HUCREDE SAYI DEGIL (BITIS: 'X'); ONCE ONU DUZELTIN");
+}
+
+// A value typed over since the result was calculated: what the result said
+// of the old value is gone, and the new text says what it lacks. A fault
+// of the calculation as a whole marks no field.
+TEST(FormMarks, WhatTheResultSaidOfAValueTypedOverIsGone) {
+  Form f;
+  f.range = "0,40,1";
+  const LiveResult refused = EvaluateForm(FormText(f), false);
+  ASSERT_FALSE(refused.failure.empty());
+  const FormMarks marks = GatherMarks({{{kFieldRow, kStationField}, "2,5"}}, {}, &refused);
+  ASSERT_EQ(marks.listed.size(), 1u);
+  EXPECT_EQ(marks.listed[0].why, "KESIT SAYISI: TAM SAYI DEGIL: '2,5'");
+
+  Form none;
+  none.loadCount = "0";
+  none.loads = {};
+  const LiveResult empty = EvaluateForm(FormText(none), false);
+  ASSERT_FALSE(empty.failure.empty());
+  const FormMarks nowhere = GatherMarks({}, {}, &empty);
+  ASSERT_FALSE(nowhere.listed.empty());
+  EXPECT_EQ(nowhere.listed[0].cell, kNoCell) << nowhere.listed[0].why;
+  EXPECT_TRUE(nowhere.fields.empty());
 }
 
 TEST(FormMarks, StateTheFiguresOrWhyThereAreNone) {

@@ -123,9 +123,7 @@ void EditorWindow::BuildWidgets() {
     if (row >= 0) {
       GoTo(row, column);
       table_->setFocus();
-    } else if (column == kTitleField) {
-      title_->setFocus();
-    } else {
+    } else if (column >= 0) {
       FieldOf(column)->setFocus();
     }
   });

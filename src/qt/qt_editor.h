@@ -67,7 +67,7 @@ class EditorWindow : public QMainWindow, private EditorShell {
   void Watch(const std::filesystem::path& path) override;
   void Unwatch(const std::filesystem::path& path) override;
   void Calculate(std::string bytes, unsigned generation) override;
-  void RunWithWindows(const std::filesystem::path& task) override;
+  int RunWithWindows(const std::filesystem::path& task) override;
 
   void BuildWidgets();
   void BuildActions();

@@ -72,13 +72,15 @@ void EditorWindow::Unwatch(const std::filesystem::path& path) {
   if (!path.empty()) watcher_->removePath(Utf8(PathUtf8(path)));
 }
 
-void EditorWindow::RunWithWindows(const std::filesystem::path& task) {
+int EditorWindow::RunWithWindows(const std::filesystem::path& task) {
   hide();
+  int status = 0;
   {
     QtScreens screens;
-    RunProgram(screens, task);
+    status = RunProgram(screens, task);
   }
   show();
+  return status;
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {

@@ -18,6 +18,7 @@ FormCell CellOfLine(int line, int load) {
   if (line >= kFirstLoadLine) return {line - kFirstLoadLine, kStart};
   if (line == kRangeLine) return {kFieldRow, kStartField};
   if (line == kCountLine) return {kFieldRow, kStationField};
+  if (line <= 0) return kNoCell;
   return {kFieldRow, kTitleField};
 }
 

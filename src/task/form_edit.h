@@ -24,12 +24,16 @@ enum FormField { kTitleField, kStartField, kEndField, kStationField };
 // (kFieldRow, FormField) for the fields above it.
 constexpr int kFieldRow = -1;
 using FormCell = std::pair<int, int>;
+// What stands on no line of the form (a fault of the calculation as a
+// whole): listed, marked on no value.
+inline constexpr FormCell kNoCell{kFieldRow, -1};
 
 // Where the editor marks what a finding is about: the value its subject
 // names, of the first load it names or, naming none, of the load on its
 // line; a finding about a line as a whole goes to that line's first value.
 // The load count has no field of its own (the table's length is the
-// count): it goes to the station count, on the range's row of fields.
+// count): it goes to the station count, on the range's row of fields. A
+// finding on no line goes to kNoCell.
 FormCell CellOf(Subject subject, int line, int load);
 FormCell CellOfFinding(const Finding& finding);
 

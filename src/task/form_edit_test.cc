@@ -109,7 +109,8 @@ TEST(FormEdit, MarksTheValueAFindingIsAbout) {
       {Subject::kLine, kCountLine, -1, {kFieldRow, kStationField}},
       {Subject::kLine, load3, -1, {2, kStart}},
       {Subject::kLine, 3, -1, {kFieldRow, kTitleField}},
-      {Subject::kLine, 0, -1, {kFieldRow, kTitleField}},
+      // On no line (the calculation as a whole): no value.
+      {Subject::kLine, 0, -1, kNoCell},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CellOf(c.subject, c.line, c.load), c.cell)

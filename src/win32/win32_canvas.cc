@@ -65,9 +65,11 @@ class GdiplusCanvas : public Canvas {
   }
   void Unclip() override { g_.ResetClip(); }
 
- private:
+ protected:
   static Gdiplus::REAL Real(double v) { return static_cast<Gdiplus::REAL>(v); }
+  Gdiplus::Graphics& graphics() { return g_; }
 
+ private:
   // A face at its size on this surface, with its measures in pixels.
   struct Font {
     Font(Gdiplus::Graphics& g, const TextFace& face)
@@ -91,8 +93,10 @@ class GdiplusCanvas : public Canvas {
 
   // The named family, or the first of the usual faces this system has
   // (not every Windows, nor Wine, has every face), or any face it has.
+  // Each thread keeps its own: the editor's preview is painted off the
+  // interface thread, and GDI+ wants each object used by one thread.
   static const Gdiplus::FontFamily& Family(const std::string& name) {
-    static std::map<std::string, std::unique_ptr<Gdiplus::FontFamily>> known;
+    thread_local std::map<std::string, std::unique_ptr<Gdiplus::FontFamily>> known;
     auto& found = known[name];
     if (found) return *found;
     std::vector<std::wstring> candidates = {L"Segoe UI", L"Tahoma", L"Arial", L"Liberation Sans",
@@ -115,6 +119,64 @@ class GdiplusCanvas : public Canvas {
   }
 
   Gdiplus::Graphics& g_;
+};
+
+// A full-size task draws thousands of level and upright lines one after
+// the other in one colour (three sides of a box for each load, a bar for
+// each station), and GDI+ takes far longer for each call alone than for
+// one call for them all. Such lines are gathered into one path, each its
+// own figure with its round ends, and drawn with one pen as soon as
+// anything else is painted: the order stays as drawn.
+class GatheringCanvas : public GdiplusCanvas {
+ public:
+  using GdiplusCanvas::GdiplusCanvas;
+  ~GatheringCanvas() override { Flush(); }
+  void Fill(const Box& b, Rgb colour) override {
+    Flush();
+    GdiplusCanvas::Fill(b, colour);
+  }
+  void Line(double x1, double y1, double x2, double y2, Rgb colour, double width) override {
+    if ((x1 != x2 && y1 != y2) || (x1 == x2 && y1 == y2)) {
+      Flush();
+      GdiplusCanvas::Line(x1, y1, x2, y2, colour, width);
+      return;
+    }
+    if (gathered_ && (colour != colour_ || width != width_)) Flush();
+    colour_ = colour;
+    width_ = width;
+    path_.StartFigure();
+    path_.AddLine(Real(x1), Real(y1), Real(x2), Real(y2));
+    gathered_ = true;
+  }
+  void Text(double x, double baseline, const std::string& utf8, const TextFace& face,
+            Rgb colour) override {
+    Flush();
+    GdiplusCanvas::Text(x, baseline, utf8, face, colour);
+  }
+  void Clip(const Box& b) override {
+    Flush();
+    GdiplusCanvas::Clip(b);
+  }
+  void Unclip() override {
+    Flush();
+    GdiplusCanvas::Unclip();
+  }
+
+ private:
+  void Flush() {
+    if (!gathered_) return;
+    Gdiplus::Pen pen(GdiColour(colour_), Real(width_));
+    pen.SetStartCap(Gdiplus::LineCapRound);
+    pen.SetEndCap(Gdiplus::LineCapRound);
+    graphics().DrawPath(&pen, &path_);
+    path_.Reset();
+    gathered_ = false;
+  }
+
+  Gdiplus::GraphicsPath path_;
+  bool gathered_ = false;
+  Rgb colour_;
+  double width_ = 1;
 };
 
 bool PngEncoder(CLSID& clsid) {
@@ -179,6 +241,10 @@ bool StartGdiplus() {
 
 std::unique_ptr<Canvas> GdiplusCanvasOn(Gdiplus::Graphics& g) {
   return std::make_unique<GdiplusCanvas>(g);
+}
+
+std::unique_ptr<Canvas> GatheringCanvasOn(Gdiplus::Graphics& g) {
+  return std::make_unique<GatheringCanvas>(g);
 }
 
 std::unique_ptr<Gdiplus::Bitmap> PageBitmap(const Page& page) {

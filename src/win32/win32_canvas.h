@@ -37,6 +37,10 @@ bool StartGdiplus();
 
 // The canvas on a GDI+ surface: a window, a bitmap, a printer page.
 std::unique_ptr<Canvas> GdiplusCanvasOn(Gdiplus::Graphics& g);
+// The same, for drawings of thousands of lines: level and upright lines
+// of one colour and width that follow each other are painted all at once,
+// when something else comes or the canvas goes.
+std::unique_ptr<Canvas> GatheringCanvasOn(Gdiplus::Graphics& g);
 
 // The page painted on a bitmap at twice the screen's size.
 std::unique_ptr<Gdiplus::Bitmap> PageBitmap(const Page& page);

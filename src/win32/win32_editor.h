@@ -51,7 +51,7 @@ class Win32Editor : public EditorShell {
   void Watch(const std::filesystem::path& path) override;
   void Unwatch(const std::filesystem::path& path) override;
   void Calculate(std::string bytes, unsigned generation) override;
-  void RunWithWindows(const std::filesystem::path& task) override;
+  int RunWithWindows(const std::filesystem::path& task) override;
 
  private:
   // What the watched file was like when last looked at.
@@ -119,11 +119,14 @@ class Win32Editor : public EditorShell {
   std::filesystem::path watched_;
   Stamp stamp_;
 
-  // The calculation off the interface thread, and its result waiting for
-  // the window's thread.
+  // The calculation off the interface thread, with the preview painted
+  // there, and its result waiting for the window's thread.
   std::thread worker_;
   std::mutex mutex_;
-  std::optional<std::pair<std::shared_ptr<const LiveResult>, unsigned>> calculated_;
+  std::optional<std::pair<PaintedResult, unsigned>> calculated_;
+  // The preview painted with the latest result, and that result.
+  std::shared_ptr<const PreviewPicture> painted_;
+  std::shared_ptr<const LiveResult> paintedFor_;
 };
 
 // The text of a control.

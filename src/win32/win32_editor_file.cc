@@ -1,7 +1,6 @@
 // The editor's window and the world outside it: the boxes and the save
 // dialog, the clipboard, the file watched for changes, the calculation off
 // the interface thread, the run with the program's windows, and closing.
-#include <exception>
 #include <iostream>
 
 #include "base/error.h"
@@ -128,36 +127,34 @@ void Win32Editor::CheckWatched() {
 
 // One worker at a time (the session asks for the next calculation only
 // when the last is in): it touches nothing of the window but its result's
-// place and a posted message.
+// place and a posted message. It paints the preview too, at the pane's
+// size when asked, so that the window only shows it.
 void Win32Editor::Calculate(std::string bytes, unsigned generation) {
   if (worker_.joinable()) worker_.join();
-  worker_ = std::thread([this, bytes = std::move(bytes), generation] {
-    std::shared_ptr<const LiveResult> live;
-    try {
-      live = std::make_shared<const LiveResult>(EvaluateForm(bytes, true));
-    } catch (const std::exception& e) {
-      LiveResult failed;
-      failed.failure = e.what();
-      live = std::make_shared<const LiveResult>(std::move(failed));
-    }
+  const PreviewFrame frame = preview_->Frame();
+  worker_ = std::thread([this, bytes = std::move(bytes), frame, generation] {
+    PaintedResult done = EvaluateAndPaint(bytes, frame);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      calculated_.emplace(std::move(live), generation);
+      calculated_.emplace(std::move(done), generation);
     }
     PostMessageW(hwnd_, kCalculatedMessage, 0, 0);
   });
 }
 
 void Win32Editor::Calculated() {
-  std::optional<std::pair<std::shared_ptr<const LiveResult>, unsigned>> done;
+  std::optional<std::pair<PaintedResult, unsigned>> done;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     done.swap(calculated_);
   }
-  if (done) session_->Calculated(std::move(done->first), done->second);
+  if (!done) return;
+  painted_ = std::move(done->first.painted);
+  paintedFor_ = done->first.live;
+  session_->Calculated(std::move(done->first.live), done->second);
 }
 
-void Win32Editor::RunWithWindows(const std::filesystem::path& task) {
+int Win32Editor::RunWithWindows(const std::filesystem::path& task) {
   // The editor comes back however the run ends.
   struct Hidden {
     Win32Editor& editor;
@@ -172,15 +169,15 @@ void Win32Editor::RunWithWindows(const std::filesystem::path& task) {
     }
   } hidden(*this);
   Win32Screens screens;
-  RunProgram(screens, task);
+  return RunProgram(screens, task);
 }
 
 void Win32Editor::Close() {
   if (busy_) return;
   FinishEdits();
   if (!session_->MayClose()) return;
-  // A calculation still running ends before the window goes.
-  if (worker_.joinable()) worker_.join();
+  // The window goes at once; a calculation still running is waited for
+  // when the editor ends (it only posts to the window, which may be gone).
   DestroyWindow(hwnd_);
 }
 

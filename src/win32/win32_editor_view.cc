@@ -193,12 +193,15 @@ void Win32Editor::Jump(int item) {
 
 void Win32Editor::ShowResult(const std::shared_ptr<const LiveResult>& live,
                              const std::string& figures) {
-  preview_->Show(live);
+  // The figures first: their height may change the preview's size, for
+  // which the picture is then painted anew.
   std::wstring text = WindowsLines(figures);
-  if (text == figuresText_) return;
-  figuresText_ = std::move(text);
-  SetWindowTextW(figures_, figuresText_.c_str());
-  Layout();
+  if (text != figuresText_) {
+    figuresText_ = std::move(text);
+    SetWindowTextW(figures_, figuresText_.c_str());
+    Layout();
+  }
+  preview_->Show(live, live == paintedFor_ ? painted_ : nullptr);
 }
 
 void Win32Editor::ShowCaption(const std::string& caption) {
