@@ -228,6 +228,16 @@ sed -E -e '38s/^0(\.0)?,/5,/' -e '39s/^0(\.0)?,/4,/' "$dir/kalkis.tsk" >"$out/ba
   check "the Linux batch run failed on homes.tsk"
 row_edit ctrl+Home 5 Return Home 4 Return homes
 
+step "example: a character typed in the computed number column says why it does nothing"
+xdotool key --delay 50 Home Left x
+import -window "$editor" "$out/computed_typed.png"
+read -r width height < <(identify -format '%w %h' "$out/computed_typed.png")
+convert "$out/computed_typed.png" -crop "$((width / 2))x30+0+$((height - 30))" +repage -resize 300% \
+  -colorspace gray "$out/computed_status.png"
+status=$(tesseract "$out/computed_status.png" - 2>/dev/null | tr -s ' \n' ' ')
+[[ $status == *HESAPLANIR* ]] || check "the status line does not say the column is computed: '$status'"
+editor_window kalkis.tsk >/dev/null || check "a character typed in the number column changed the task"
+
 step "example: Alt+Down gives the keys back to the table, not to the menu bar"
 # The cursor is on load 2 (Enter went down); moved down a row and deleted
 # there, it is load 2 that goes.
