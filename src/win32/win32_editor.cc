@@ -134,10 +134,10 @@ void Win32Editor::MakeControls() {
                         [this] { ShowStatus(kComputedColumnNote, 4000); }});
   preview_ = std::make_unique<PreviewPane>(hwnd_);
   figures_ = Child(hwnd_, L"EDIT", ES_MULTILINE | ES_READONLY);
-  findings_ =
-      Child(hwnd_, L"LISTBOX",
-            WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT,
-            WS_EX_CLIENTEDGE);
+  findings_ = Child(
+      hwnd_, L"LISTBOX",
+      WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOINTEGRALHEIGHT,
+      WS_EX_CLIENTEDGE);
   SetWindowSubclass(findings_, &Win32Editor::FindingsProc, 1, reinterpret_cast<DWORD_PTR>(this));
   status_ = Child(hwnd_, STATUSCLASSNAMEW, SBARS_SIZEGRIP);
 }
@@ -378,14 +378,6 @@ LRESULT Win32Editor::Handle(UINT message, WPARAM w, LPARAM l) {
         return reinterpret_cast<LRESULT>(marked);
       }
       break;
-    case WM_MEASUREITEM: {
-      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
-      if (item->CtlType == ODT_LISTBOX) {
-        item->itemHeight = static_cast<UINT>(FindingHeight(item->itemData));
-        return TRUE;
-      }
-      break;
-    }
     case WM_DRAWITEM:
       if (reinterpret_cast<const DRAWITEMSTRUCT*>(l)->hwndItem == findings_) {
         DrawFinding(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));

@@ -89,7 +89,6 @@ class Win32Editor : public EditorShell {
   void CurrentMoved();
   std::wstring FindingText(size_t item) const;
   RECT FindingRoom(int top) const;
-  int FindingHeight(size_t item) const;
   void MeasureFindings();
   void DrawFinding(const DRAWITEMSTRUCT& item);
   void Close();

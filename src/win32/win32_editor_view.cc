@@ -95,12 +95,8 @@ void Win32Editor::ShowMarks(const FormMarks& marks) {
   }
   if (marks.listed != listed_) {
     listed_ = marks.listed;
-    // Each finding an item of the height its text takes wrapped (asked in
-    // WM_MEASUREITEM as it is added), so that every finding reads whole.
-    SendMessageW(findings_, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(findings_, LB_RESETCONTENT, 0, 0);
-    for (size_t i = 0; i < listed_.size(); ++i) SendMessageW(findings_, LB_ADDSTRING, 0, i);
-    SendMessageW(findings_, WM_SETREDRAW, TRUE, 0);
+    SendMessageW(findings_, LB_SETCOUNT, listed_.size(), 0);
+    MeasureFindings();
     InvalidateRect(findings_, nullptr, TRUE);
   }
   CurrentMoved();
@@ -123,24 +119,26 @@ RECT Win32Editor::FindingRoom(int top) const {
   return RECT{4, top + 2, std::max(width - 4, 20), top + 2};
 }
 
-int Win32Editor::FindingHeight(size_t item) const {
-  if (item >= listed_.size()) return 1;
-  const std::wstring text = FindingText(item);
-  RECT r = FindingRoom(0);
+// Every finding's item as high as the longest one wrapped needs, so that
+// each reads whole: a list of items of their own heights costs, under
+// Wine, time that grows with the square of their number (seconds at 2000
+// findings). Measured again when the list's width or the findings change.
+void Win32Editor::MeasureFindings() {
+  RECT room = FindingRoom(0);
   HDC dc = GetDC(findings_);
   HGDIOBJ old = SelectObject(dc, font_);
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  int height = 1;
+  for (size_t i = 0; i < std::max<size_t>(listed_.size(), 1); ++i) {
+    const std::wstring text = i < listed_.size() ? FindingText(i) : L" ";
+    RECT r = room;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    height = std::max<int>(height, r.bottom - r.top + 4);
+  }
   SelectObject(dc, old);
   ReleaseDC(findings_, dc);
-  return std::min<int>(r.bottom + 2, 255);  // a list's item is at most 255 high
-}
-
-// The list's width changed: every finding measured again.
-void Win32Editor::MeasureFindings() {
-  for (size_t i = 0; i < listed_.size(); ++i) {
-    SendMessageW(findings_, LB_SETITEMHEIGHT, i, FindingHeight(i));
-  }
+  // A list's item is at most 255 high.
+  SendMessageW(findings_, LB_SETITEMHEIGHT, 0, std::min(height, 255));
   InvalidateRect(findings_, nullptr, TRUE);
 }
 
