@@ -20,14 +20,16 @@ TEST(DisplayText, TextInCodePage1254) {
   } cases[] = {
       {"\xC5\x9E\xC3\x9CKR\xC3\x9C I\xC5\x9EIK \xC4\x9F", "\xDE\xDCKR\xDC I\xDEIK \xF0"},
       {"AMBAR 1", "AMBAR 1"},
-      {"\xE2\x82\xAC 5", "\x80 5"},                      // the euro sign has a place
-      {"\xD0\x96 TANK", "\xD0\x96 TANK"},                  // a Cyrillic letter has none
-      {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},                  // nor the replacement sign
-      {"\xFF\xFE bytes", "\xFF\xFE bytes"},                // not UTF-8: left alone
+      {"\xE2\x82\xAC 5", "\x80 5"},          // the euro sign has a place
+      {"\xD0\x96 TANK", "\xD0\x96 TANK"},    // a Cyrillic letter has none
+      {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},      // nor the replacement sign
+      {"\xFF\xFE bytes", "\xFF\xFE bytes"},  // not UTF-8: left alone
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Cp1254Text(c.typed), c.bytes) << c.typed;
-    if (IsValidUtf8(c.typed)) EXPECT_EQ(DisplayText(Cp1254Text(c.typed)), c.typed);
+    if (IsValidUtf8(c.typed)) {
+      EXPECT_EQ(DisplayText(Cp1254Text(c.typed)), c.typed);
+    }
   }
 }
 
