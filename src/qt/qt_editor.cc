@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,6 +70,49 @@ class WrappedLabel : public QLabel {
   }
 };
 
+// The table's keys that the editor decides for every shell: Home and End
+// to the cells that can be typed in (JumpedCell), and a word in the status
+// line when a key would type into a computed column.
+class TableKeys : public QObject {
+ public:
+  TableKeys(QTableView* table, QStatusBar* status)
+      : QObject(table), table_(table), status_(status) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QModelIndex at = table_->currentIndex();
+    const bool control = key->modifiers() & Qt::ControlModifier;
+    if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+        !(key->modifiers() & Qt::ShiftModifier)) {
+      const TableJump jump = key->key() == Qt::Key_Home
+                                 ? (control ? TableJump::kTableStart : TableJump::kRowStart)
+                                 : (control ? TableJump::kTableEnd : TableJump::kRowEnd);
+      const auto [row, column] =
+          JumpedCell(jump, {at.row(), at.column()}, table_->model()->rowCount());
+      // The cell alone, as a spreadsheet does (the selection would
+      // otherwise follow the held Ctrl key and grow).
+      if (row >= 0) {
+        table_->selectionModel()->setCurrentIndex(table_->model()->index(row, column),
+                                                  QItemSelectionModel::ClearAndSelect);
+      }
+      return true;
+    }
+    const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint() && !control;
+    if (at.isValid() && IsComputedColumn(at.column()) &&
+        (typing || key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return)) {
+      status_->showMessage(kComputedColumnNote, 5000);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QTableView* table_;
+  QStatusBar* status_;
+};
+
 }  // namespace
 
 void TellBox(QWidget* parent, const EditorBox& box) {
@@ -115,6 +159,7 @@ void EditorWindow::BuildWidgets() {
   table_->setModel(model_);
   SizeLoadColumns(*table_);
   table_->verticalHeader()->hide();
+  table_->installEventFilter(new TableKeys(table_, statusBar()));
   table_->setSelectionBehavior(QAbstractItemView::SelectItems);
   findings_ = new QListWidget;
   connect(findings_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {

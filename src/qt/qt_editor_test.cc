@@ -214,14 +214,15 @@ TEST(Editor, RowOperationsKeepTheTableWithTheForm) {
   key(0, Qt::CTRL | Qt::Key_R);
   EXPECT_EQ(Shown(editor), (Rows{"A", "A", "B", "C", "D"}));
 
-  // A row selected, then the cursor moved away with Ctrl+End, which leaves
-  // the selection behind: Delete takes the row the cursor is on, not the
-  // one out of sight.
+  // A row selected, then the cursor moved away with Ctrl+Down, which
+  // leaves the selection behind: Delete takes the row the cursor is on,
+  // not the one out of sight.
   table.selectionModel()->select(table.model()->index(1, 6), QItemSelectionModel::ClearAndSelect);
   table.selectionModel()->setCurrentIndex(table.model()->index(1, 6),
                                           QItemSelectionModel::NoUpdate);
-  QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&table, Qt::Key_Down, Qt::ControlModifier);
   ASSERT_EQ(table.currentIndex().row(), 4);
+  ASSERT_FALSE(table.selectionModel()->isRowSelected(4));
   QTest::keyClick(&table, Qt::Key_Delete);
   EXPECT_EQ(Shown(editor), (Rows{"A", "A", "B", "C"}));
 
@@ -551,6 +552,45 @@ TEST(Editor, ARefusedFileSaysWhereAndWhy) {
         << what;
     EXPECT_NE(what.find(":38: NOT: "), std::string::npos) << what;
   }
+}
+
+}  // namespace
+}  // namespace tarvelonda
+
+namespace tarvelonda {
+namespace {
+
+// Home and End lead to the cells that can be typed in, as in the Win32
+// table; a key that would type into a computed column says why not.
+TEST(Editor, HomeAndEndLeadToCellsThatCanBeTyped) {
+  ScratchDir dir;
+  Form form;
+  form.loadCount = "3";
+  form.loads = {"0,10,1,A", "10,20,2,B", "20,40,3,C"};
+  WriteBytes("gorev.tsk", FormText(form));
+  EditorWindow editor("gorev.tsk");
+  editor.show();
+  QTableView& table = editor.table();
+  table.setFocus();
+  table.setCurrentIndex(table.model()->index(1, kWeight));
+  const struct {
+    QKeyCombination key;
+    int row, column;
+  } jumps[] = {
+      {Qt::Key_Home, 1, kStart},
+      {Qt::Key_End, 1, kDescription},
+      {Qt::CTRL | Qt::Key_Home, 0, kStart},
+      {Qt::CTRL | Qt::Key_End, 2, kDescription},
+  };
+  for (const auto& j : jumps) {
+    QTest::keyClick(&table, j.key.key(), j.key.keyboardModifiers());
+    EXPECT_EQ(table.currentIndex().row(), j.row) << j.key.key();
+    EXPECT_EQ(table.currentIndex().column(), j.column) << j.key.key();
+  }
+  table.setCurrentIndex(table.model()->index(0, kIntensity));
+  QTest::keyClicks(&table, "5");
+  EXPECT_EQ(editor.statusBar()->currentMessage(), kComputedColumnNote);
+  EXPECT_EQ(FormBytes(editor.form()), FormText(form));
 }
 
 }  // namespace
