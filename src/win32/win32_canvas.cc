@@ -219,6 +219,20 @@ std::wstring Wide(const std::string& utf8) { return PathFromUtf8(utf8).native();
 
 std::string Utf8Text(const std::wstring& wide) { return PathUtf8(std::filesystem::path(wide)); }
 
+bool RegisterWindowClass(const wchar_t* name, WNDPROC proc, LPCWSTR cursor, ClassLook look,
+                         bool programIcon) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, cursor);
+  if (programIcon) wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  if (look == ClassLook::kDialogFace)
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = name;
+  return RegisterClassExW(&wc) != 0;
+}
+
 double Dpi(HWND hwnd) {
   using DpiForWindow = UINT(WINAPI*)(HWND);
   static const auto forWindow = reinterpret_cast<DpiForWindow>(

@@ -29,6 +29,25 @@ namespace tarvelonda {
 std::wstring Wide(const std::string& utf8);
 std::string Utf8Text(const std::wstring& wide);
 
+// Registers the window class `name` of the program with its procedure, the
+// cursor over it, its background brush (none: it paints all itself) and,
+// for a top-level window, the program's icon; false when it cannot.
+enum class ClassLook { kPainted, kDialogFace };
+bool RegisterWindowClass(const wchar_t* name, WNDPROC proc, LPCWSTR cursor, ClassLook look,
+                         bool programIcon);
+
+// The object a window was made for (CreateWindowEx's last argument), kept
+// with the window from its first message on: for its window procedure.
+template <class T>
+T* WindowObject(HWND hwnd, UINT message, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    SetWindowLongPtrW(
+        hwnd, GWLP_USERDATA,
+        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
+  }
+  return reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
 // The system's dots per inch for a window, or for the screen.
 double Dpi(HWND hwnd);
 

@@ -66,15 +66,8 @@ Win32Editor::Win32Editor(const std::filesystem::path& path)
   static const bool registered = [] {
     INITCOMMONCONTROLSEX common{sizeof common, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&common);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &Win32Editor::Proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kEditorClass;
-    return RegisterClassExW(&wc) != 0;
+    return RegisterWindowClass(kEditorClass, &Win32Editor::Proc,
+                               reinterpret_cast<LPCWSTR>(IDC_ARROW), ClassLook::kDialogFace, true);
   }();
   (void)registered;
   StartGdiplus();
@@ -316,13 +309,8 @@ int Win32Editor::FieldOf(HWND hwnd) const {
 }
 
 LRESULT CALLBACK Win32Editor::Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* self =
-        reinterpret_cast<Win32Editor*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Win32Editor*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowObject<Win32Editor>(hwnd, message, l);
+  if (self && message == WM_NCCREATE) self->hwnd_ = hwnd;
   if (!self || !self->status_) return DefWindowProcW(hwnd, message, w, l);
   return self->Handle(message, w, l);
 }

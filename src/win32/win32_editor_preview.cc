@@ -13,15 +13,8 @@ namespace {
 constexpr wchar_t kPreviewClass[] = L"TarvelondaEditorPreview";
 
 void RegisterPreview(WNDPROC proc) {
-  static const bool registered = [proc] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_CROSS));
-    wc.lpszClassName = kPreviewClass;
-    return RegisterClassExW(&wc) != 0;
-  }();
+  static const bool registered = RegisterWindowClass(
+      kPreviewClass, proc, reinterpret_cast<LPCWSTR>(IDC_CROSS), ClassLook::kPainted, false);
   (void)registered;
 }
 
@@ -153,12 +146,7 @@ void PreviewPane::Show(std::shared_ptr<const LiveResult> live,
 }
 
 LRESULT CALLBACK PreviewPane::Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(
-        hwnd, GWLP_USERDATA,
-        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<PreviewPane*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowObject<PreviewPane>(hwnd, message, l);
   if (!self) return DefWindowProcW(hwnd, message, w, l);
   switch (message) {
     case WM_PAINT: {

@@ -85,16 +85,9 @@ HWND Control(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD s
 }
 
 bool RegisterPrompt() {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PromptProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kPromptClass;
-    return RegisterClassExW(&wc) != 0;
-  }();
+  static const bool registered =
+      RegisterWindowClass(kPromptClass, PromptProc, reinterpret_cast<LPCWSTR>(IDC_ARROW),
+                          ClassLook::kDialogFace, false);
   return registered;
 }
 
@@ -200,16 +193,8 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
 }
 
 void RegisterBox() {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = BoxProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kBoxClass;
-    return RegisterClassExW(&wc) != 0;
-  }();
+  static const bool registered = RegisterWindowClass(
+      kBoxClass, BoxProc, reinterpret_cast<LPCWSTR>(IDC_ARROW), ClassLook::kDialogFace, false);
   (void)registered;
 }
 

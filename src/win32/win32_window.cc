@@ -148,28 +148,16 @@ void PaintedWindow::RunUntilClosed() {
 }
 
 void PaintedWindow::Create(const std::wstring& caption, int left, int top, int width, int height) {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &PaintedWindow::Proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-    wc.lpszClassName = kWindowClass;
-    return RegisterClassExW(&wc) != 0;
-  }();
+  static const bool registered =
+      RegisterWindowClass(kWindowClass, &PaintedWindow::Proc, reinterpret_cast<LPCWSTR>(IDC_ARROW),
+                          ClassLook::kPainted, true);
   (void)registered;
   hwnd_ = CreateWindowExW(0, kWindowClass, caption.c_str(), WS_OVERLAPPEDWINDOW, left, top, width,
                           height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
 }
 
 LRESULT CALLBACK PaintedWindow::Proc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    SetWindowLongPtrW(
-        hwnd, GWLP_USERDATA,
-        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<PaintedWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowObject<PaintedWindow>(hwnd, message, l);
   if (!self) return DefWindowProcW(hwnd, message, w, l);
   switch (message) {
     case WM_PAINT: {
