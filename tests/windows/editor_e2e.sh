@@ -113,6 +113,10 @@ row_edit() {
   cp "$dir/kalkis.tsk" "$out/before.tsk"
   xdotool key --delay 50 "${keys[@]}"
   editor_window '*kalkis.tsk' >/dev/null || { check "${keys[*]}: no '*' in the caption"; return; }
+  # Every modifier up and seen up before Ctrl+S: under load Wine can take
+  # a Shift still held for Ctrl+Shift+S, the save-as dialog.
+  xdotool keyup shift ctrl alt
+  sleep 0.3
   xdotool key ctrl+s
   if ! wait_changed "$dir/kalkis.tsk" "$out/before.tsk" || ! wait_written "$dir/kalkis.tsk"; then
     check "${keys[*]}: not saved"
