@@ -119,7 +119,8 @@ row_edit() {
   sleep 0.3
   xdotool key ctrl+s
   if ! wait_changed "$dir/kalkis.tsk" "$out/before.tsk" || ! wait_written "$dir/kalkis.tsk"; then
-    check "${keys[*]}: not saved"
+    import -window root "$out/not_saved.png" 2>/dev/null
+    check "${keys[*]}: not saved (screen: $out/not_saved.png)"
     return
   fi
   cp "$dir/kalkis.tsk" "$out/batch/saved.tsk"
